@@ -46,12 +46,17 @@ void DrawHighScores(float dt) {
     const float nameX = w * K - NAME_LEFT * sx;
     const float scoreX = w * K + SCORE_RIGHT * sx;
     const bool typing = g_app.g_gameState == STATE_NAME_ENTRY;
+    // Every panel goes down before the texts: row 0's pulsing name and score
+    // grow past the bottom of their panel and the next row's panel must not
+    // cover them.
+    for (int i = 0; i < CGameFiles::ROWS; ++i)
+        g_font.DrawSprite(g_font.panelBack, PANEL_X * sx, (ROW_STEP * static_cast<float>(i) + PANEL_Y) * sy * K, sx,
+                          sy, WHITE);
     for (int i = 0; i < CGameFiles::ROWS; ++i) {
         const float step = ROW_STEP * static_cast<float>(i);
         const D3DCOLOR c = static_cast<D3DCOLOR>(255 - 10 * i);
         const D3DCOLOR rowColour = 0xFFFFFF00 + c; // blue fades down the table
         const float rowY = (step + TEXT_Y) * sy * K;
-        g_font.DrawSprite(g_font.panelBack, PANEL_X * sx, (step + PANEL_Y) * sy * K, sx, sy, WHITE);
 
         const char* name = g_files.names[i];
         if (typing && i == g_files.insertIndex) {

@@ -293,6 +293,30 @@ TEST_F(MenuTest, HighScoreRowsFadeBlueHideEmptyScoresAndPulseRowZeroWithAScore) 
     }
 }
 
+// Row 0's pulse grows past its panel: no later panel may cover it.
+TEST_F(MenuTest, HighScorePanelsAreAllDrawnBeforeAnyRowText) {
+    LoadMenu();
+    for (int i = 0; i < 10; ++i) {
+        std::snprintf(g_files.names[i], sizeof g_files.names[i], "AB");
+        std::snprintf(g_files.scores[i], sizeof g_files.scores[i], "%d", 1000 - i);
+    }
+    recorder.calls.clear();
+    DrawHighScores(0.0f);
+    std::vector<float> panelYs;
+    size_t lastPanel = 0, firstText = recorder.calls.size();
+    for (size_t k = 0; k < recorder.calls.size(); ++k) {
+        if (recorder.calls[k].texture == g_font.panelBack) {
+            lastPanel = k;
+            panelYs.push_back(recorder.calls[k].y);
+        } else if (recorder.calls[k].texture == g_font.fontEnglish) {
+            firstText = std::min(firstText, k);
+        }
+    }
+    ASSERT_EQ(10u, panelYs.size());
+    for (int i = 0; i < 10; ++i) EXPECT_NEAR((80.0f * i + 551.5f) * 0.46f, panelYs[size_t(i)], 0.01f) << i;
+    EXPECT_LT(lastPanel, firstText);
+}
+
 TEST_F(MenuTest, TheTypedRowBlinksAnUnderscoreUntilTheFirstCharacter) {
     LoadMenu();
     g_app.g_gameState = STATE_NAME_ENTRY;
