@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "d3d9_fixture.h"
 
@@ -351,6 +353,60 @@ TEST_F(D3D9Render, TextureFormats) {
         FullScreen(0xFFFFFFFF);
         EXPECT_TRUE(ColorNear(Pixel(32, 32), c.expected));
         device->SetTexture(0, nullptr);
+        tex->Release();
+    }
+}
+
+// The texels live in GL once unlocked; a later lock reads back exactly what
+// was written (every value of the format's channels), and a lock of part of
+// the level leaves the rest as it was.
+TEST_F(D3D9Render, LockedTexelsReadBackAsWritten) {
+    struct Case {
+        const char* name;
+        D3DFORMAT format;
+        UINT bytes;
+    };
+    const Case cases[] = {
+        {"A8R8G8B8", D3DFMT_A8R8G8B8, 4}, {"R5G6B5", D3DFMT_R5G6B5, 2}, {"A1R5G5B5", D3DFMT_A1R5G5B5, 2},
+        {"A4R4G4B4", D3DFMT_A4R4G4B4, 2}, {"A8L8", D3DFMT_A8L8, 2},     {"L8", D3DFMT_L8, 1},
+        {"A8", D3DFMT_A8, 1},
+    };
+    constexpr UINT kSide = 64; // 4096 texels: every 8- and 16-bit pattern's low 12 bits at least
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IDirect3DTexture9* tex = nullptr;
+        ASSERT_EQ(D3D_OK, device->CreateTexture(kSide, kSide, 2, 0, c.format, D3DPOOL_MANAGED, &tex, nullptr));
+        std::vector<BYTE> written(size_t(kSide) * kSide * c.bytes);
+        for (size_t i = 0; i < written.size(); ++i)
+            written[i] = BYTE(c.bytes == 2 ? (i % 2 ? (i / 2) * 37 >> 8 : (i / 2) * 37) : i * 7 + i / 256);
+        D3DLOCKED_RECT lr{};
+        ASSERT_EQ(D3D_OK, tex->LockRect(0, &lr, nullptr, 0));
+        for (UINT y = 0; y < kSide; ++y)
+            std::memcpy(static_cast<BYTE*>(lr.pBits) + y * lr.Pitch, &written[size_t(y) * kSide * c.bytes],
+                        kSide * c.bytes);
+        ASSERT_EQ(D3D_OK, tex->UnlockRect(0));
+
+        // A corner rewritten through a rect lock.
+        const RECT corner = {0, 0, 2, 2};
+        ASSERT_EQ(D3D_OK, tex->LockRect(0, &lr, &corner, 0));
+        for (UINT y = 0; y < 2; ++y)
+            for (UINT x = 0; x < 2 * c.bytes; ++x) {
+                static_cast<BYTE*>(lr.pBits)[y * lr.Pitch + x] = 0;
+                written[size_t(y) * kSide * c.bytes + x] = 0;
+            }
+        ASSERT_EQ(D3D_OK, tex->UnlockRect(0));
+
+        ASSERT_EQ(D3D_OK, tex->LockRect(0, &lr, nullptr, 0));
+        size_t differing = 0;
+        for (UINT y = 0; y < kSide; ++y)
+            differing += std::memcmp(static_cast<BYTE*>(lr.pBits) + y * lr.Pitch,
+                                     &written[size_t(y) * kSide * c.bytes], kSide * c.bytes) != 0;
+        EXPECT_EQ(0u, differing) << "rows that read back changed";
+        tex->UnlockRect(0);
+        // A level never written reads as zeros.
+        ASSERT_EQ(D3D_OK, tex->LockRect(1, &lr, nullptr, 0));
+        EXPECT_EQ(0, static_cast<BYTE*>(lr.pBits)[0]);
+        tex->UnlockRect(1);
         tex->Release();
     }
 }

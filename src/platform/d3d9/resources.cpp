@@ -65,6 +65,42 @@ DWORD TexelToArgb(D3DFORMAT format, const BYTE* p) {
     }
 }
 
+void ArgbToTexel(D3DFORMAT format, DWORD argb, BYTE* p) {
+    const DWORD a = argb >> 24, r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+    auto put16 = [p](DWORD v) {
+        p[0] = BYTE(v);
+        p[1] = BYTE(v >> 8);
+    };
+    switch (format) {
+    case D3DFMT_A8R8G8B8:
+    case D3DFMT_X8R8G8B8:
+        p[0] = BYTE(b), p[1] = BYTE(g), p[2] = BYTE(r), p[3] = BYTE(a);
+        break;
+    case D3DFMT_R5G6B5:
+        put16((r >> 3) << 11 | (g >> 2) << 5 | b >> 3);
+        break;
+    case D3DFMT_X1R5G5B5:
+    case D3DFMT_A1R5G5B5:
+        put16((a >> 7) << 15 | (r >> 3) << 10 | (g >> 3) << 5 | b >> 3);
+        break;
+    case D3DFMT_A4R4G4B4:
+    case D3DFMT_X4R4G4B4:
+        put16((a >> 4) << 12 | (r >> 4) << 8 | (g >> 4) << 4 | b >> 4);
+        break;
+    case D3DFMT_A8L8:
+        p[0] = BYTE(r), p[1] = BYTE(a);
+        break;
+    case D3DFMT_L8:
+        p[0] = BYTE(r);
+        break;
+    case D3DFMT_A8:
+        p[0] = BYTE(a);
+        break;
+    default:
+        break;
+    }
+}
+
 // --- textures ------------------------------------------------------------------
 
 Texture::Texture(GlContext* gl, UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
@@ -75,17 +111,17 @@ Texture::Texture(GlContext* gl, UINT width, UINT height, UINT levels, DWORD usag
         ++full;
     if (levels == 0 || levels > full) levels = full;
     for (UINT i = 0, w = width, h = height; i < levels; ++i, w = std::max(1u, w / 2), h = std::max(1u, h / 2))
-        levels_.push_back({w, h, std::vector<BYTE>(size_t(w) * h * TexelBytes(format)), false});
+        levels_.push_back({w, h, gl_ ? std::vector<BYTE>() : std::vector<BYTE>(size_t(w) * h * TexelBytes(format))});
     if (!gl_) return;
     glGenTextures(1, &name_);
     gl_->BindTexture(0, name_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
-    for (UINT i = 0; i < levels; ++i)
+    for (UINT i = 0; i < levels; ++i) {
+        const std::vector<DWORD> zeros(size_t(levels_[i].width) * levels_[i].height);
         glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, levels_[i].width, levels_[i].height, 0, GL_BGRA,
-                     GL_UNSIGNED_BYTE, nullptr);
-    for (UINT i = 0; i < levels; ++i)
-        Upload(i);
+                     GL_UNSIGNED_BYTE, zeros.data());
+    }
 }
 
 Texture::~Texture() {
@@ -133,6 +169,7 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, 
         x = rect->left;
         y = rect->top;
     }
+    if (gl_) ReadBack(level);
     l.locked = true;
     locked->Pitch = static_cast<INT>(l.width * bpp);
     locked->pBits = l.bits.data() + (size_t(y) * l.width + x) * bpp;
@@ -142,13 +179,30 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, 
 HRESULT Texture::UnlockRect(UINT level) {
     if (level >= levels_.size() || !levels_[level].locked) return D3DERR_INVALIDCALL;
     levels_[level].locked = false;
+    levels_[level].blank = false;
     Upload(level);
     return D3D_OK;
 }
 
+// A lock sees the level as it stands in GL; a level nobody has written is zeros.
+void Texture::ReadBack(UINT level) {
+    Level& l = levels_[level];
+    const UINT bpp = TexelBytes(format_);
+    l.bits.assign(size_t(l.width) * l.height * bpp, 0);
+    if (l.blank) return;
+    std::vector<DWORD> argb(size_t(l.width) * l.height);
+    gl_->BindTexture(0, name_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, static_cast<GLint>(level), GL_BGRA, GL_UNSIGNED_BYTE, argb.data());
+    for (size_t i = 0; i < argb.size(); ++i)
+        ArgbToTexel(format_, argb[i], &l.bits[i * bpp]);
+}
+
+// Hands the locked texels to GL and lets go of them: GL keeps the only copy,
+// so a picture is held once, not twice, for as long as it lives.
 void Texture::Upload(UINT level) {
     if (!gl_) return;
-    const Level& l = levels_[level];
+    Level& l = levels_[level];
     const UINT bpp = TexelBytes(format_);
     std::vector<DWORD> argb(size_t(l.width) * l.height);
     for (size_t i = 0; i < argb.size(); ++i)
@@ -156,6 +210,7 @@ void Texture::Upload(UINT level) {
     gl_->BindTexture(0, name_);
     // 0xAARRGGBB words in little-endian memory are the bytes B, G, R, A.
     glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, l.width, l.height, GL_BGRA, GL_UNSIGNED_BYTE, argb.data());
+    std::vector<BYTE>().swap(l.bits);
 }
 
 // --- surfaces --------------------------------------------------------------------
