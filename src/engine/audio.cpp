@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/game_folder.h"
 #include "engine/kit_timer.h"
 #include "engine/music_manager.h"
 #include "platform/win32.h"
@@ -31,13 +32,6 @@ struct AudioHalf {
     IDirectMusicAudioPath8** path;
 };
 
-// audio.ini in the data directory under the current one, as a full path.
-std::string AudioIniPath() {
-    char directory[256] = {};
-    GetCurrentDirectoryA(sizeof directory, directory);
-    return std::string(directory) + "\\data\\audio.ini";
-}
-
 bool InitHalf(HWND window, const AudioHalf& half) {
     *half.count = 0;
     *half.manager = new CDXMusicManager;
@@ -51,7 +45,7 @@ bool InitHalf(HWND window, const AudioHalf& half) {
                                                     half.path)))
         return false;
 
-    const std::string ini = AudioIniPath();
+    const std::string ini = DataIniPath("audio.ini");
     GetPrivateProfileStringA("general", half.directoryKey, "", half.directory, 255, ini.c_str());
     // Names past the last slot have nowhere to go and are not read.
     char names[AUDIO_MAX_SOUNDS][kNameLength] = {};
