@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/win32.h"
+#include "platform/win32/game_folder.h"
 #include "platform/win32/path_map.h"
 #include "platform/win32_temp_dir.h"
 
@@ -148,4 +149,12 @@ TEST(Win32Paths, CurrentDirectory) {
     EXPECT_FALSE(SetCurrentDirectoryA("no such folder"));
     ASSERT_TRUE(SetCurrentDirectoryA(cwd));
     EXPECT_EQ(root, std::filesystem::current_path().string());
+}
+
+TEST(Win32Paths, TheProgramsOwnFolderBecomesCurrentFromAnywhere) {
+    Win32TempDir elsewhere;
+    const std::filesystem::path programFolder = std::filesystem::canonical(KORVANEL_BINARY_DIR "/tests");
+    EXPECT_EQ(programFolder.string(), Win32_ModuleDirectory());
+    ASSERT_TRUE(Win32_EnterModuleDirectory());
+    EXPECT_EQ(programFolder, std::filesystem::current_path());
 }
