@@ -9,6 +9,7 @@
 
 #include "app/game_texts.h"
 #include "app/globals.h"
+#include "engine/game_folder.h"
 #include "game/file_replace.h"
 #include "game/game_files.h"
 
@@ -52,6 +53,7 @@ bool IsEligible(const CBlock* b) {
 bool FindNthLevelFile(const char* directory, int n, WIN32_FIND_DATAA& found) {
     if (n < 0) return false;
     const std::string pattern = std::string(directory) + "*.bbl";
+    if (!IsInGameFolder(pattern.c_str())) return false;
     HANDLE search = FindFirstFileA(pattern.c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return false;
     bool have = true;
@@ -62,6 +64,7 @@ bool FindNthLevelFile(const char* directory, int n, WIN32_FIND_DATAA& found) {
 }
 
 bool FileExists(const std::string& path) {
+    if (!IsInGameFolder(path.c_str())) return false;
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA(path.c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return false;
@@ -178,7 +181,8 @@ bool CLevelEditor::SaveLevel(const char* directory) {
     for (size_t i = 0; i < w.size(); ++i)
         for (int k = 0; k < 4; ++k)
             bytes[4 * i + k] = static_cast<uint8_t>(w[i] >> (8 * k));
-    if (!ReplaceFileBytes(path.c_str(), bytes.data(), bytes.size())) {
+    // Levels are written into the game folder only, wherever levels.ini points.
+    if (!IsInGameFolder(path.c_str()) || !ReplaceFileBytes(path.c_str(), bytes.data(), bytes.size())) {
         size_t t = 0;
         ForEachBlock([&](CBlock* b) { b->bonus = tags[t++]; });
         MessageBoxA(nullptr, "Could't load the level", "Korvanel", MB_ICONERROR);

@@ -57,8 +57,12 @@ bool InitHalf(HWND window, const AudioHalf& half) {
         ++*half.count;
     }
 
+    // Music and sounds come from inside the game folder only: a directory or a
+    // name that leads out of it is as good as missing.
+    if (!IsInGameFolder(half.directory)) return false;
     if (FAILED((*half.manager)->SetSearchDirectory(half.directory))) return false;
     for (int i = 0; i < *half.count; ++i) {
+        if (!IsInGameFolder(names[i])) return false;
         if (FAILED((*half.manager)
                        ->CreateSegmentFromFile(&half.segments[i], names[i], TRUE, IsMidiFileName(names[i]))))
             return false;

@@ -17,6 +17,28 @@ std::string DataIniPath(const char* file) {
     return CurrentDirectory() + "\\data\\" + (file ? file : "");
 }
 
+bool IsInGameFolder(const char* path) {
+    if (!path) return false;
+    if (path[0] == '\\' || path[0] == '/') return false;
+    const bool letter = (path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z');
+    if (letter && path[1] == ':') return false; // a drive, even "C:file"
+    int depth = 0;
+    const char* p = path;
+    while (*p) {
+        const char* end = p;
+        while (*end && *end != '\\' && *end != '/')
+            ++end;
+        const size_t length = static_cast<size_t>(end - p);
+        if (length == 2 && p[0] == '.' && p[1] == '.') {
+            if (--depth < 0) return false;
+        } else if (length > 0 && !(length == 1 && p[0] == '.')) {
+            ++depth;
+        }
+        p = *end ? end + 1 : end;
+    }
+    return true;
+}
+
 CInDataDirectory::CInDataDirectory() : previous_(CurrentDirectory()) {
     if (previous_.empty()) return;
     switched_ = SetCurrentDirectoryA((previous_ + "\\data").c_str()) != FALSE;

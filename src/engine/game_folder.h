@@ -9,6 +9,11 @@ std::string CurrentDirectory();
 // "<current directory>\data\<file>", the full path every INI file is read by.
 std::string DataIniPath(const char* file);
 
+// Whether a path named by the game's data stays inside the game folder: it is
+// relative (no leading separator, no drive) and its ".." never climbs above
+// the folder. Anything else is treated as missing by whoever reads it.
+bool IsInGameFolder(const char* path);
+
 // Makes the data directory current for the life of the object and puts the
 // previous directory back afterwards; isIn() tells whether the switch worked.
 class CInDataDirectory {

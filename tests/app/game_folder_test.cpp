@@ -1,4 +1,5 @@
-// The game folder: INI files found however long its path is.
+// The game folder: INI files found however long its path is, and paths from
+// the data that would lead out of it.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,6 +15,39 @@
 #include "platform/win32_testing.h"
 #include "scene/explosion.h"
 #include "scene/trace.h"
+
+TEST(GameFolder, PathsFromTheDataStayInside) {
+    struct Case {
+        const char* path;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"levels\\", true},
+        {"levels\\episode_1\\level_1.bbl", true},
+        {"graphics//textures/ball.png", true},
+        {".\\music\\", true},
+        {"levels\\..\\levels\\ep\\", true},
+        {"levels\\..\\", true},
+        {"..\\", false},
+        {"..", false},
+        {"levels\\..\\..\\", false},
+        {"levels/../../x/level_1.bbl", false},
+        {"a\\.\\..\\..\\b", false},
+        {"../../x.png", false},
+        {"\\tmp\\", false},
+        {"/tmp/", false},
+        {"C:\\Windows\\", false},
+        {"c:music", false},
+        {"...\\", true},
+        {"levels..\\", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(c.inside, IsInGameFolder(c.path));
+    }
+    EXPECT_FALSE(IsInGameFolder(nullptr));
+}
 
 namespace {
 // A game folder whose path is well over 300 characters, made current.

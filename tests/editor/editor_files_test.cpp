@@ -209,6 +209,47 @@ TEST_F(EditorTest, ASaveThatCannotBeWrittenSaysSoAndChangesNothing) {
     EXPECT_FALSE(std::filesystem::exists(dir_.root() / "levels/missing"));
 }
 
+// An episode directory from levels.ini that leads out of the game folder
+// holds no levels for the game or the editor, and F8 writes nothing there.
+TEST_F(EditorTest, EpisodesOutsideTheGameFolderAreNeitherReadNorWritten) {
+    const std::filesystem::path game = dir_.root() / "game", outside = dir_.root() / "outside";
+    std::filesystem::create_directories(game / "levels");
+    std::filesystem::create_directories(outside);
+    WriteBytes(outside / "level_1.bbl", LittleEndianBytes(OneBlockLevel(10, 0)));
+    std::filesystem::current_path(game);
+    struct Case {
+        const char* name;
+        std::string directory;
+    };
+    const Case cases[] = {
+        {"climbing out with ..", "levels\\..\\..\\outside\\"},
+        {"an absolute path", outside.string() + "/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::snprintf(g_app.g_levelDirectory, sizeof g_app.g_levelDirectory, "%s", c.directory.c_str());
+        EXPECT_EQ(0, CountLevelFiles(g_app.g_levelDirectory));
+        EXPECT_FALSE(g_files.LoadLevel(g_app.g_levelDirectory, 0));
+        g_editor.fileIndex = 0;
+        EXPECT_FALSE(g_editor.LoadLevel(g_app.g_levelDirectory));
+        EXPECT_STREQ("EMPTY", g_editor.findData.cFileName);
+
+        Add(0, 0, 0);
+        Win32Test_TakeMessageBoxes();
+        Press(DIK_F8);
+        const std::vector<Win32TestMessageBox> boxes = Win32Test_TakeMessageBoxes();
+        ASSERT_EQ(1u, boxes.size());
+        EXPECT_EQ("Could't load the level", boxes[0].text);
+        EXPECT_EQ(std::vector<uint32_t>(OneBlockLevel(10, 0)), ReadWords("../../outside/level_1.bbl"));
+        EXPECT_FALSE(std::filesystem::exists(outside / "level_2.bbl"));
+        g_editorField.Clear();
+        g_editor.blockCount = 0;
+        std::snprintf(g_editor.findData.cFileName, sizeof g_editor.findData.cFileName, "%s", g_emptyName);
+    }
+    g_blockField.Clear();
+    std::filesystem::current_path(dir_.root());
+}
+
 TEST_F(EditorTest, BonusDistribution) {
     struct Case {
         const char* name;
