@@ -158,3 +158,15 @@ TEST(Win32Paths, TheProgramsOwnFolderBecomesCurrentFromAnywhere) {
     ASSERT_TRUE(Win32_EnterModuleDirectory());
     EXPECT_EQ(programFolder, std::filesystem::current_path());
 }
+
+TEST(Win32Paths, CreateDirectoryMakesOneFolder) {
+    Win32TempDir dir;
+    dir.MakeDir("Levels");
+    EXPECT_TRUE(CreateDirectoryA("saves", nullptr));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.root() / "saves"));
+    EXPECT_FALSE(CreateDirectoryA("saves", nullptr)) << "already there";
+    EXPECT_TRUE(CreateDirectoryA("levels\\new\\", nullptr)) << "through the mapping";
+    EXPECT_TRUE(std::filesystem::is_directory(dir.root() / "Levels/new"));
+    EXPECT_FALSE(CreateDirectoryA("a\\b", nullptr)) << "the parent is missing";
+    EXPECT_FALSE(CreateDirectoryA("", nullptr));
+}
