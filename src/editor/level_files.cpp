@@ -87,8 +87,12 @@ bool CLevelEditor::LoadLevel(const char* directory) {
     const std::string path = std::string(directory) + findData.cFileName;
     std::vector<uint8_t> bytes;
     LevelWords level;
-    // A file shorter than its header and arrays claim is refused whole.
-    if (!ReadFileBytes(path.c_str(), bytes) || !CheckLevelWords(bytes, level)) return false;
+    // A file shorter than its header and arrays claim is refused whole, and
+    // the empty field is a new level: F8 must not write it over the refused file.
+    if (!ReadFileBytes(path.c_str(), bytes) || !CheckLevelWords(bytes, level)) {
+        SetCurrentName(g_emptyName);
+        return false;
+    }
     const std::vector<uint32_t>& w = level.words;
     columns = static_cast<int32_t>(w[WORD_COLUMNS]);
     rows = static_cast<int32_t>(w[WORD_ROWS]);

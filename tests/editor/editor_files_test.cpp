@@ -155,6 +155,18 @@ TEST_F(EditorTest, F7TakesTheNextEpisodeAndItsFirstFile) {
     EXPECT_TRUE(Blocks().empty());
 }
 
+TEST_F(EditorTest, F8AfterARefusedFileSavesANewLevelAndKeepsTheDamagedOne) {
+    const std::vector<uint32_t> damaged = {10, 10, 10, 3, 0, 1, 2};
+    WriteLevel("level_1.bbl", damaged);
+    g_editor.fileIndex = 0;
+    EXPECT_FALSE(g_editor.LoadLevel(g_app.g_levelDirectory));
+    Add(0, 0, 0);
+    Press(DIK_F8);
+    EXPECT_EQ(damaged, ReadWords("level_1.bbl"));
+    EXPECT_EQ(5u + 7u, ReadWords("level_2.bbl").size());
+    EXPECT_STREQ("level_2.bbl", g_editor.findData.cFileName);
+}
+
 TEST_F(EditorTest, FilesTooShortForTheirBlocksAreRefused) {
     const std::vector<uint32_t> full = LevelFileWords(10, 10, {TestBlock{.move = 11}, TestBlock{.move = 9}});
     auto cut = [&](size_t words) { return std::vector<uint32_t>(full.begin(), full.begin() + words); };
@@ -180,6 +192,8 @@ TEST_F(EditorTest, FilesTooShortForTheirBlocksAreRefused) {
         EXPECT_EQ(c.loads, g_editor.LoadLevel(g_app.g_levelDirectory));
         EXPECT_EQ(c.loads ? 2u : 0u, Blocks().size());
         EXPECT_EQ(static_cast<int>(Blocks().size()), g_editor.blockCount);
+        EXPECT_STREQ(c.loads ? "level_1.bbl" : "EMPTY", g_editor.findData.cFileName)
+            << "a refused file is not the level being edited";
         if (c.loads) {
             EXPECT_EQ(c.moving, Blocks()[0]->moving == 1);
         }
