@@ -155,6 +155,20 @@ TEST_F(EditorTest, F7TakesTheNextEpisodeAndItsFirstFile) {
     EXPECT_TRUE(Blocks().empty());
 }
 
+TEST_F(EditorTest, F7WithoutEpisodeDirectoriesDoesNothing) {
+    g_app.g_episodeCount = 0;
+    std::snprintf(g_app.g_levelDirectory, sizeof g_app.g_levelDirectory, "levels\\");
+    Add(2, 3, 0);
+    g_editor.fileCount = 4;
+    g_editor.fileIndex = 2;
+    Press(DIK_F7);
+    EXPECT_EQ(0, g_app.g_episode);
+    EXPECT_STREQ("levels\\", g_app.g_levelDirectory);
+    EXPECT_EQ(1u, Blocks().size()) << "the edited field stays";
+    EXPECT_EQ(4, g_editor.fileCount);
+    EXPECT_EQ(2, g_editor.fileIndex);
+}
+
 TEST_F(EditorTest, F8AfterARefusedFileSavesANewLevelAndKeepsTheDamagedOne) {
     const std::vector<uint32_t> damaged = {10, 10, 10, 3, 0, 1, 2};
     WriteLevel("level_1.bbl", damaged);
