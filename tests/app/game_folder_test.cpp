@@ -54,7 +54,8 @@ namespace {
 class LongGameFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = dir_.root() / std::string(100, 'a') / std::string(100, 'b') / std::string(100, 'c') / "game";
+        folder_ =
+            dir_.root() / std::string(100, 'a') / std::string(100, 'b') / std::string(100, 'c') / "game";
         std::filesystem::create_directories(folder_);
         std::filesystem::current_path(folder_);
         ASSERT_GT(std::filesystem::current_path().string().size(), 300u);
@@ -105,8 +106,8 @@ TEST_F(LongGameFolder, EveryIniFileIsReadAndTheFolderStaysCurrent) {
     EXPECT_STREQ("Play on", g_menu->Text(SECTION_MAIN, 1));
     EXPECT_STREQ("tunes\\", g_audio.musicsDirectory);
 
-    ASSERT_TRUE(g_messages.AddMessage(MESSAGE_BONUS, 1, "", 0xFFFFFFFF, 1.0f, {0, 0, 0}, {1, 0, 0}, {2, 0, 0},
-                                      0.0f));
+    ASSERT_TRUE(
+        g_messages.AddMessage(MESSAGE_BONUS, 1, "", 0xFFFFFFFF, 1.0f, {0, 0, 0}, {1, 0, 0}, {2, 0, 0}, 0.0f));
     CListNode* last = g_messages.messages->head;
     while (last->next)
         last = last->next;
