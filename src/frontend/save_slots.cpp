@@ -111,6 +111,7 @@ bool WriteSaveSlot(int slot) {
     PutWord(bytes, 5, static_cast<uint32_t>(g_app.g_paddleStyle));
     char name[32];
     SlotFileName(slot, name);
+    CreateDirectoryA("saves", nullptr); // a game folder without its saves folder gets one
     return ReplaceFileBytes(name, bytes, sizeof bytes);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/globals.h"
+#include "engine/game_folder.h"
 #include "game/block_codes.h"
 #include "game/game_files.h"
 #include "game/safe_math.h"
@@ -76,6 +77,7 @@ bool CheckLevelWords(const std::vector<uint8_t>& bytes, LevelWords& level) {
 
 int CountLevelFiles(const char* directory) {
     const std::string pattern = std::string(directory) + "*.bbl";
+    if (!IsInGameFolder(pattern.c_str())) return 0; // an episode outside the game folder holds no levels
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA(pattern.c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return 0;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/globals.h"
+#include "engine/game_folder.h"
 #include "game/game_flow.h"
 #include "platform/crt_rand.h"
 #include "platform/win32.h"
@@ -39,15 +40,11 @@ int StyleIndex() {
 } // namespace
 
 CPaddle::CPaddle() : projectiles(new CList) {
-    char directory[MAX_PATH] = "";
-    if (GetCurrentDirectoryA(sizeof directory, directory) == 0) directory[0] = '\0';
-    char path[MAX_PATH + 32], dataDirectory[MAX_PATH + 16];
-    std::snprintf(path, sizeof path, "%s\\data\\rockets.ini", directory);
-    std::snprintf(dataDirectory, sizeof dataDirectory, "%s\\data", directory);
-    SetCurrentDirectoryA(dataDirectory);
+    const std::string path = DataIniPath("rockets.ini");
+    CInDataDirectory inData;
     auto read = [&](const char* key, int fallback) {
-        return static_cast<float>(static_cast<UINT>(GetPrivateProfileIntA("config", key, fallback, path))) *
-               0.1f;
+        const UINT value = GetPrivateProfileIntA("config", key, fallback, path.c_str());
+        return static_cast<float>(value) * 0.1f;
     };
     halfHeight = read("height", 14);
     baseHalfWidth = halfWidth = read("base_width", 120);
@@ -56,7 +53,6 @@ CPaddle::CPaddle() : projectiles(new CList) {
     minHalfWidth = read("min_width", 40);
     changeSpeed = read("change_speed", 200);
     reverseDuration = read("delta_time", 100);
-    SetCurrentDirectoryA(directory);
 }
 
 CPaddle::~CPaddle() {

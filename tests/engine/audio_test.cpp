@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,38 @@ TEST_F(AudioTest, AFileThatFailsToLoadEndsTheListButKeepsTheEarlierOnes) {
     EXPECT_EQ(nullptr, audio_.musicSegments[2]);
     EXPECT_TRUE(audio_.Play(1, true)) << "an empty slot plays nothing";
     EXPECT_EQ(-1, TrackPlaying());
+}
+
+// Music and sounds come from inside the game folder: a directory or a name
+// from audio.ini that leads out of it is as good as missing.
+TEST_F(AudioTest, NothingIsLoadedFromOutsideTheGameFolder) {
+    const std::string tone = MakeWav(1);
+    dir_.Write("game/music/one.wav", tone);
+    dir_.Write("outside/one.wav", tone);
+    const std::string outside = (dir_.root() / "outside").string();
+    struct Case {
+        const char* name;
+        std::string directory, music;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"inside: loads", "music\\", "one.wav", true},
+        {"inside after a detour", "music\\..\\music\\", "one.wav", true},
+        {"an absolute directory", outside + "\\", "one.wav", false},
+        {"a directory above the folder", "..\\outside\\", "one.wav", false},
+        {"a name climbing out", "music\\", "..\\..\\outside\\one.wav", false},
+        {"an absolute name", "music\\", outside + "/one.wav", false},
+    };
+    std::filesystem::current_path(dir_.root() / "game");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir_.Write("game/data/audio.ini",
+                   "[general]\nmusics_directory=" + c.directory + "\n[musics]\nmusic_1=" + c.music + "\n");
+        CAudio audio;
+        EXPECT_EQ(c.loads, audio.InitMusic(nullptr));
+        EXPECT_EQ(c.loads, audio.musicSegments[0] != nullptr);
+    }
+    std::filesystem::current_path(dir_.root());
 }
 
 TEST_F(AudioTest, WithoutAnIniFileNothingPlaysAndNothingFails) {

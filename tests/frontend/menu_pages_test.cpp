@@ -123,10 +123,23 @@ TEST_F(SlotTest, ASlotTextWithoutANumberIsSlotZero) {
     EXPECT_TRUE(std::filesystem::exists(dir.root() / "saves" / "s_0.dat"));
 }
 
+TEST_F(SlotTest, AMissingSavesFolderIsMadeByTheSave) {
+    std::filesystem::remove_all(dir.root() / "saves");
+    g_app.g_gameState = STATE_PAUSED;
+    g_level = 4;
+    ChooseSlot(3, "4");
+    const std::vector<uint8_t> saved = Bytes(dir.root() / "saves" / "s_4.dat");
+    EXPECT_EQ(24u, saved.size());
+    EXPECT_STREQ("[ Ep 1 . Lv 4. Li 0. Sc 0 ]", g_app.g_slotCaptions[3]);
+}
+
 TEST_F(SlotTest, AFailedWriteKeepsTheOldSlotAndReportsNothing) {
     std::filesystem::remove_all(dir.root() / "saves");
-    EXPECT_FALSE(WriteSaveSlot(4)) << "the saves folder is not created";
+    dir.Write("saves", "not a folder");
+    EXPECT_FALSE(WriteSaveSlot(4));
     EXPECT_EQ(Item(SECTION_MAIN, 3), g_menu->current);
+    EXPECT_EQ(std::vector<uint8_t>({'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'l', 'd', 'e', 'r'}),
+              Bytes(dir.root() / "saves"));
 }
 
 TEST_F(SlotTest, SlotsTheGameCouldNotHaveWrittenAreRefusedAndChangeNothing) {
