@@ -49,6 +49,7 @@ protected:
         g_level = g_lives = 0;
         g_score = g_levelStartScore = 0;
         g_shownScore = 0.0f;
+        g_freshGame = 0;
         MenuTest::TearDown();
     }
     // Activates the slot item with this text on the page of main item_k.
@@ -106,6 +107,21 @@ TEST_F(SlotTest, SaveThenLoadRoundTripStartsTheSavedLevelWithItsScoreLivesSpeedA
     EXPECT_EQ(10, g_app.g_paddleStyle);
     EXPECT_STREQ("levels\\episode_3\\", g_app.g_levelDirectory);
     EXPECT_EQ(Item(SECTION_MAIN, 2), g_menu->current);
+}
+
+// After an episode's end or the graphics options the next level start would
+// begin a new game; a loaded slot is a game of its own all the same.
+TEST_F(SlotTest, ALoadedSlotGoesOnWithItsGameAfterAFinishedOne) {
+    dir.Write("saves/s_5.dat", Words({1, 4, 6, 2500, 95, 5}));
+    g_app.g_gameState = STATE_MENU;
+    g_freshGame = 1;
+    ChooseSlot(2, "5");
+    EXPECT_EQ(STATE_PLAYING, g_app.g_gameState);
+    EXPECT_EQ(4, g_level);
+    EXPECT_EQ(6, g_lives);
+    EXPECT_EQ(2500, g_score);
+    EXPECT_EQ(2500, g_levelStartScore);
+    EXPECT_EQ(0, g_freshGame);
 }
 
 TEST_F(SlotTest, OnlyAPausedGameIsSaved) {
