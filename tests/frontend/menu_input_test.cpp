@@ -106,6 +106,21 @@ TEST_F(MenuTest, HitBoxesOfButtonsOptionsSlidersAndPictures) {
     }
 }
 
+TEST_F(MenuTest, TheContinueItemLosesItsHighlightWhenHidden) {
+    LoadMenu();
+    CMenuItem* resume = g_menu->ContinueItem();
+    const CMenuItem* editor = Item(SECTION_MAIN, 10);
+    g_menu->SetContinueVisible(true);
+    resume->highlighted = 1;
+    g_menu->SetContinueVisible(false);
+    EXPECT_EQ(0, resume->highlighted);
+    Press(DIK_UP);
+    Press(DIK_UP);
+    ASSERT_EQ(editor, Highlighted(nullptr)) << "the player moved to the last item";
+    g_menu->SetContinueVisible(true);
+    EXPECT_EQ(editor, g_menu->GetSelected(nullptr, true, true)) << "Enter takes the item moved to";
+}
+
 TEST_F(MenuTest, ArrowKeysHighlightTheFirstItemThenMoveAndWrap) {
     LoadMenu(SmallMenuIni(0));
     const CMenuItem* first = Item(SECTION_MAIN, 1);
