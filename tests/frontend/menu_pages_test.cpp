@@ -5,8 +5,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/game_app.h"
 #include "app/game_texts.h"
 #include "frontend/menu_fixture.h"
+#include "scene/camera.h"
 
 namespace {
 std::vector<uint8_t> Bytes(const std::filesystem::path& file) {
@@ -224,6 +226,30 @@ TEST_F(MenuTest, ContinueResumesOnlyAPausedGame) {
         ContinueGame();
         EXPECT_EQ(to, g_app.g_gameState);
     }
+}
+
+// The help and paddle pages turn the view while the game is paused.
+TEST_F(MenuTest, ContinuePutsBackTheViewThePauseKept) {
+    LoadMenu();
+    g_pausedView = {0.25f, -0.5f, 0.125f};
+    g_pausedCameraDistance = -210.0f;
+    g_viewYaw = g_viewPitch = g_viewRoll = 0.0f;
+    g_cameraDistance = -193.0f;
+    g_app.g_gameState = STATE_PAUSED;
+    ContinueGame();
+    EXPECT_EQ(STATE_PLAYING, g_app.g_gameState);
+    EXPECT_EQ(0.25f, g_viewYaw);
+    EXPECT_EQ(-0.5f, g_viewPitch);
+    EXPECT_EQ(0.125f, g_viewRoll);
+    EXPECT_EQ(-210.0f, g_cameraDistance);
+    // Nothing was paused: the menus' own view stays.
+    g_app.g_gameState = STATE_MENU;
+    g_viewYaw = 0.0f;
+    ContinueGame();
+    EXPECT_EQ(0.0f, g_viewYaw);
+    g_pausedView = {0.0f, 0.0f, 0.0f};
+    g_pausedCameraDistance = 0.0f;
+    g_viewPitch = g_viewRoll = 0.0f;
 }
 
 TEST_F(MenuTest, HighScoreEntryOpensANameRowOnlyForAScoreThatEntersTheTable) {
