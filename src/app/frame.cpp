@@ -222,7 +222,9 @@ void CGameApp::HandleEscape() {
     } else {
         g_episode = 0;
     }
-    if (g_menu) g_menu->SetContinueVisible(true);
+    // A game whose score has gone to the high-score table is over: only a new
+    // game or a loaded slot brings the continue item back.
+    if (g_menu) g_menu->SetContinueVisible(g_freshGame == 0);
 }
 
 void CGameApp::HandleZoomKeys() {
