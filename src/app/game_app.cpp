@@ -54,6 +54,7 @@ void FillBonusShowcase() {
     constexpr int LEFT_KINDS[10] = {0, 1, 2, 3, 6, 10, 4, 5, 7, 12};
     constexpr int RIGHT_KINDS[10] = {9, 16, 14, 11, 13, 15, 8, 18, 17, 19};
     constexpr float LEFT_X = -65.0f, RIGHT_X = 20.0f, TOP_Y = 47.2f, ROW_STEP = 10.8f;
+    g_bonusShowcase.showcase = true;
     for (int r = 0; r < 10; ++r)
         g_bonusShowcase.Spawn(g_app.g_device, LEFT_X, TOP_Y - ROW_STEP * static_cast<float>(r), 0.0f, LEFT_KINDS[r], true);
     for (int r = 0; r < 10; ++r)

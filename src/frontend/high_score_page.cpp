@@ -21,6 +21,7 @@ constexpr float NAME_LEFT = 185.0f, SCORE_RIGHT = 167.0f;
 
 void OpenHighScoreEntry() {
     g_gameOver = 0;
+    g_freshGame = 1; // the lost game is over: the next level start begins a new one
     g_menu->OpenMenu(g_menu->Text(SECTION_MAIN, 6));
     g_files.ReadHighScores("HighScores.dat", static_cast<uint32_t>(g_score));
     if (g_files.insertIndex < 0 || g_files.insertIndex >= CGameFiles::ROWS) {

@@ -119,6 +119,7 @@ void LoadSelectedSlot() {
     if (!LoadSaveSlot(SelectedSlot())) return;
     g_app.g_gameState = STATE_PLAYING;
     g_level = static_cast<unsigned char>(g_level - 1); // the level start goes on to the saved level
+    g_freshGame = 0; // the loaded game goes on, whatever game came before it
     StartLevel();
 }
 

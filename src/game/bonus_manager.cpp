@@ -288,7 +288,9 @@ void CBonusManager::Update(IDirect3DDevice9* device, float dt) {
     // listed can go in place of the one that fell out.
     for (int i = 0; i < fallenOut; ++i)
         RemoveCaught();
-    DropAutomatic(device, dt);
+    // The help page shows over a paused game: its blocks and balls are not
+    // the showcase's to drop bonuses for.
+    if (!showcase) DropAutomatic(device, dt);
 }
 
 void CBonusManager::DropAutomatic(IDirect3DDevice9* device, float dt) {

@@ -10,6 +10,7 @@
 
 namespace {
 constexpr int MAX_CREATE_RUNS = 6; // reloads RestoreDevice tries before it gives up
+constexpr int BASE_WIDTH_DEFAULT = 120, DELTA_WIDTH_DEFAULT = 20; // rockets.ini, tenths of a unit
 
 // The palette, by index: bodies, machine parts, bases, shells, the extra parts
 // of multi-part blocks, towers and shadows; the entries nobody uses are kept.
@@ -47,8 +48,11 @@ CPaddle::CPaddle() : projectiles(new CList) {
         return static_cast<float>(value) * 0.1f;
     };
     halfHeight = read("height", 14);
-    baseHalfWidth = halfWidth = read("base_width", 120);
-    widthStep = read("delta_width", 20);
+    baseHalfWidth = halfWidth = read("base_width", BASE_WIDTH_DEFAULT);
+    widthStep = read("delta_width", DELTA_WIDTH_DEFAULT);
+    // The width animation divides by both: a 0 would stretch the paddle without end.
+    if (baseHalfWidth == 0.0f) baseHalfWidth = halfWidth = BASE_WIDTH_DEFAULT * 0.1f;
+    if (widthStep == 0.0f) widthStep = DELTA_WIDTH_DEFAULT * 0.1f;
     maxHalfWidth = read("max_width", 200);
     minHalfWidth = read("min_width", 40);
     changeSpeed = read("change_speed", 200);

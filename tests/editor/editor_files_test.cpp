@@ -278,6 +278,30 @@ TEST_F(EditorTest, EpisodesOutsideTheGameFolderAreNeitherReadNorWritten) {
     std::filesystem::current_path(dir_.root());
 }
 
+// The editor reads a level file by the game's rules: what the game refuses,
+// the editor refuses too.
+TEST_F(EditorTest, FilesTheGameRefusesAreRefused) {
+    const std::vector<uint32_t> negative = {10, 10, 10, 0xFFFFFFFF, 0};
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> words;
+    };
+    const Case cases[] = {
+        {"a negative block count", negative},
+        {"more blocks than the grid holds", LevelFileWords(20, 20, std::vector<TestBlock>(GRID_CELLS + 1))},
+        {"a row outside the grid", LevelFileWords(10, 10, {TestBlock{}, TestBlock{.row = 20}})},
+        {"a layer word beyond an int", LevelFileWords(10, 10, {TestBlock{.layer = 0x80000000}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteLevel("level_1.bbl", c.words);
+        g_editor.fileIndex = 0;
+        EXPECT_FALSE(g_editor.LoadLevel(g_app.g_levelDirectory));
+        EXPECT_EQ(0u, Blocks().size());
+        EXPECT_EQ(0, g_editor.blockCount);
+    }
+}
+
 TEST_F(EditorTest, BonusDistribution) {
     struct Case {
         const char* name;

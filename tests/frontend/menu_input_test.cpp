@@ -106,6 +106,21 @@ TEST_F(MenuTest, HitBoxesOfButtonsOptionsSlidersAndPictures) {
     }
 }
 
+TEST_F(MenuTest, TheContinueItemLosesItsHighlightWhenHidden) {
+    LoadMenu();
+    CMenuItem* resume = g_menu->ContinueItem();
+    const CMenuItem* editor = Item(SECTION_MAIN, 10);
+    g_menu->SetContinueVisible(true);
+    resume->highlighted = 1;
+    g_menu->SetContinueVisible(false);
+    EXPECT_EQ(0, resume->highlighted);
+    Press(DIK_UP);
+    Press(DIK_UP);
+    ASSERT_EQ(editor, Highlighted(nullptr)) << "the player moved to the last item";
+    g_menu->SetContinueVisible(true);
+    EXPECT_EQ(editor, g_menu->GetSelected(nullptr, true, true)) << "Enter takes the item moved to";
+}
+
 TEST_F(MenuTest, ArrowKeysHighlightTheFirstItemThenMoveAndWrap) {
     LoadMenu(SmallMenuIni(0));
     const CMenuItem* first = Item(SECTION_MAIN, 1);
@@ -239,6 +254,53 @@ TEST_F(MenuTest, DraggingASliderSetsItsSettingFromEdgeToEdge) {
     MouseAt(barLeft + 30, g_menu->RowY(music) + 5, false);
     EXPECT_EQ(music, g_menu->HitTest(g_menu->current));
     EXPECT_NEAR(100.0f, music->sliderValue, 1e-3);
+    g_paddle.keySpeed = 200.0f;
+    g_paddle.mouseFactor = 0.5f;
+}
+
+// The whole numbers a drag sets are what config.cfg keeps.
+TEST_F(MenuTest, ASliderDraggedToItsRightEdgeGives100AtEveryMode) {
+    LoadMenu();
+    const UINT savedWidth = g_app.mode.Width, savedHeight = g_app.mode.Height;
+    const std::pair<UINT, UINT> modes[] = {{640, 480},   {800, 600},   {1024, 768}, {1152, 864},
+                                           {1280, 720},  {1280, 1024}, {1366, 768}, {1600, 1200},
+                                           {1680, 1050}, {1920, 1080}, {1920, 1200}};
+    struct Point {
+        float along; // of the bar, 0 at its left edge
+        int percent;
+    };
+    const Point points[] = {{0.0f, 0}, {0.255f, 25}, {0.505f, 50}, {0.995f, 99}, {1.0f, 100}};
+    for (auto [w, h] : modes) {
+        g_app.mode.Width = w;
+        g_app.mode.Height = h;
+        UpdateScreenLayout();
+        for (int section : {SECTION_AUDIO, SECTION_CONTROLS}) {
+            for (int k : {1, 2}) {
+                CImageMenuItem* slider = static_cast<CImageMenuItem*>(Item(section, k));
+                g_menu->current = slider->parent;
+                // The bar's ends as the hit test finds them.
+                const float left = slider->valueOffset * g_menu->scaleX + g_menu->centreX;
+                const float right =
+                    (slider->valueOffset + g_font.sliderLength * slider->scale) * g_menu->scaleX +
+                    g_menu->centreX;
+                for (const Point& p : points) {
+                    SCOPED_TRACE(testing::Message() << w << " x " << h << ", slider " << section << "." << k
+                                                    << " at " << p.along);
+                    MouseAt(p.along == 1.0f ? right : left + p.along * (right - left),
+                            g_menu->RowY(slider) + 5, true);
+                    ASSERT_EQ(slider, g_menu->HitTest(g_menu->current));
+                    const int set = section == SECTION_CONTROLS
+                                        ? (k == 1 ? g_paddle.keySlider : g_paddle.mouseSlider)
+                                        : (k == 1 ? g_audio.musicVolume : g_audio.soundVolume);
+                    EXPECT_EQ(p.percent, set);
+                }
+            }
+        }
+        EXPECT_FLOAT_EQ(1.0f, g_paddle.mouseFactor) << "the mouse at its right edge";
+        EXPECT_FLOAT_EQ(300.0f, g_paddle.keySpeed) << "the keys at their right edge";
+    }
+    g_app.mode.Width = savedWidth;
+    g_app.mode.Height = savedHeight;
     g_paddle.keySpeed = 200.0f;
     g_paddle.mouseFactor = 0.5f;
 }

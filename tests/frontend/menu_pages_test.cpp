@@ -5,8 +5,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/game_app.h"
 #include "app/game_texts.h"
 #include "frontend/menu_fixture.h"
+#include "scene/camera.h"
 
 namespace {
 std::vector<uint8_t> Bytes(const std::filesystem::path& file) {
@@ -49,6 +51,7 @@ protected:
         g_level = g_lives = 0;
         g_score = g_levelStartScore = 0;
         g_shownScore = 0.0f;
+        g_freshGame = 0;
         MenuTest::TearDown();
     }
     // Activates the slot item with this text on the page of main item_k.
@@ -106,6 +109,21 @@ TEST_F(SlotTest, SaveThenLoadRoundTripStartsTheSavedLevelWithItsScoreLivesSpeedA
     EXPECT_EQ(10, g_app.g_paddleStyle);
     EXPECT_STREQ("levels\\episode_3\\", g_app.g_levelDirectory);
     EXPECT_EQ(Item(SECTION_MAIN, 2), g_menu->current);
+}
+
+// After an episode's end or the graphics options the next level start would
+// begin a new game; a loaded slot is a game of its own all the same.
+TEST_F(SlotTest, ALoadedSlotGoesOnWithItsGameAfterAFinishedOne) {
+    dir.Write("saves/s_5.dat", Words({1, 4, 6, 2500, 95, 5}));
+    g_app.g_gameState = STATE_MENU;
+    g_freshGame = 1;
+    ChooseSlot(2, "5");
+    EXPECT_EQ(STATE_PLAYING, g_app.g_gameState);
+    EXPECT_EQ(4, g_level);
+    EXPECT_EQ(6, g_lives);
+    EXPECT_EQ(2500, g_score);
+    EXPECT_EQ(2500, g_levelStartScore);
+    EXPECT_EQ(0, g_freshGame);
 }
 
 TEST_F(SlotTest, OnlyAPausedGameIsSaved) {
@@ -221,6 +239,30 @@ TEST_F(MenuTest, ContinueResumesOnlyAPausedGame) {
         ContinueGame();
         EXPECT_EQ(to, g_app.g_gameState);
     }
+}
+
+// The help and paddle pages turn the view while the game is paused.
+TEST_F(MenuTest, ContinuePutsBackTheViewThePauseKept) {
+    LoadMenu();
+    g_pausedView = {0.25f, -0.5f, 0.125f};
+    g_pausedCameraDistance = -210.0f;
+    g_viewYaw = g_viewPitch = g_viewRoll = 0.0f;
+    g_cameraDistance = -193.0f;
+    g_app.g_gameState = STATE_PAUSED;
+    ContinueGame();
+    EXPECT_EQ(STATE_PLAYING, g_app.g_gameState);
+    EXPECT_EQ(0.25f, g_viewYaw);
+    EXPECT_EQ(-0.5f, g_viewPitch);
+    EXPECT_EQ(0.125f, g_viewRoll);
+    EXPECT_EQ(-210.0f, g_cameraDistance);
+    // Nothing was paused: the menus' own view stays.
+    g_app.g_gameState = STATE_MENU;
+    g_viewYaw = 0.0f;
+    ContinueGame();
+    EXPECT_EQ(0.0f, g_viewYaw);
+    g_pausedView = {0.0f, 0.0f, 0.0f};
+    g_pausedCameraDistance = 0.0f;
+    g_viewPitch = g_viewRoll = 0.0f;
 }
 
 TEST_F(MenuTest, HighScoreEntryOpensANameRowOnlyForAScoreThatEntersTheTable) {

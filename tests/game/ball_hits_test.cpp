@@ -170,6 +170,21 @@ TEST_F(BallHits, AFragileBlockGoesAtOnceAndItsFragileNeighbourWaits) {
     EXPECT_FLOAT_EQ(0.2f, fragile->dyingTime);
 }
 
+TEST_F(BallHits, AFragileNeighbourHitAgainWhileItWaitsDropsItsBonusOnce) {
+    g_balls.kind = BALL_SMALL_RED;
+    Block(5, 5, 0);
+    CBlock* fragile = Block(4, 5, 0, CODE_FRAGILE_1);
+    fragile->bonus = BONUS_LIFE;
+    StrikeFromBelow();
+    ASSERT_EQ((std::vector<CBlock*>{fragile}), Blocks()) << "the neighbour waits out its dying time";
+    EXPECT_EQ(1, FallingBonuses());
+    EXPECT_EQ(-1, fragile->bonus) << "its bonus has gone";
+    g_balls.kind = BALL_SMALL_BLUE;
+    AddBall({CX - 12.0f, BELOW, 0}, {0, 1, 0});
+    HitBlocks(*Balls().back());
+    EXPECT_EQ(1, FallingBonuses()) << "the second hit drops nothing";
+}
+
 TEST_F(BallHits, OnlyTheFirstBlockInListOrderIsHit) {
     for (bool rightFirst : {false, true}) {
         SCOPED_TRACE(rightFirst ? "right block listed first" : "left block listed first");

@@ -190,6 +190,7 @@ TEST_F(BallMotion, BackOutOfAStillBallGivesUpAndFallsBack) {
     EXPECT_FLOAT_EQ(63.0f - 1.2f * 2.5f, ball.position.x);
     EXPECT_EQ(-63.0f, ball.position.y);
     EXPECT_EQ(0, ball.inPlay);
+    EXPECT_EQ(1, g_island.ballShotReady) << "lost as at the bottom wall: the towers take it";
 }
 
 TEST_F(BallMotion, BallsAndBlocksSoundTheirEvents) {

@@ -129,6 +129,21 @@ TEST_F(BonusEffects, LifeAndDeath) {
     EXPECT_EQ(2, SystemsOfKind(EXPLOSION_SPARK)) << "each with its spark";
 }
 
+TEST_F(BonusEffects, LivesStopAt255AndDeathFindsEvenThe256thBall) {
+    g_lives = 254;
+    for (int catches = 0; catches < 3; ++catches)
+        paddle->ApplyBonus(BONUS_LIFE);
+    EXPECT_EQ(255, g_lives) << "a life more would wrap to none";
+    EXPECT_STREQ("Lives: 255", g_hudLivesText);
+
+    for (int i = 0; i < 256; ++i)
+        AddBallInPlay();
+    EXPECT_EQ(256, g_balls.ballCount);
+    EXPECT_EQ(BAD, paddle->ApplyBonus(BONUS_DEATH));
+    EXPECT_EQ(nullptr, g_balls.balls.head);
+    EXPECT_EQ(0, g_balls.ballCount);
+}
+
 TEST_F(BonusEffects, DotConSetsTheTowerTimeAndDrawsAColour) {
     g_editor.columns = 12;
     g_editor.rows = 10;

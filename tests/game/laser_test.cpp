@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "game/block_codes.h"
 #include "scene/explosion_fixture.h"
 
 namespace {
@@ -172,6 +173,27 @@ TEST_F(LaserTest, ArrivalAtABlock) {
         EXPECT_FLOAT_EQ(12.0f, bursts[0]->position.x);
         EXPECT_EQ(0x3366CCu, Particles(*bursts[0])[0]->colour & 0xFFFFFF);
     }
+}
+
+// A fragile block stays listed while it waits to burst, and a second shot may
+// still reach it.
+TEST_F(LaserTest, AFragileTargetDropsItsBonusOnce) {
+    WriteQuickShots();
+    g_bonuses.Clear();
+    CBlock* fragile = Block(1, 0, 0, 0xFF3366CC);
+    fragile->code = CODE_FRAGILE_1;
+    ApplyBlockCode(fragile);
+    fragile->bonus = BONUS_LIFE;
+    for (int shot = 0; shot < 2; ++shot) {
+        SCOPED_TRACE(shot);
+        ASSERT_TRUE(g_lasers.Fire(device_, 0, 0, 0, 12, 0, 0, fragile));
+        Fly(4);
+        ASSERT_EQ(fragile, g_blockField.blocks->head ? g_blockField.blocks->head->data : nullptr);
+        EXPECT_EQ(-1, fragile->bonus);
+        ASSERT_NE(nullptr, g_bonuses.bonuses->head);
+        EXPECT_EQ(nullptr, g_bonuses.bonuses->head->next) << "one bonus fell";
+    }
+    g_bonuses.Clear();
 }
 
 TEST_F(LaserTest, RevealWalkBehindTheTarget) {

@@ -154,6 +154,22 @@ TEST_F(Projectiles, ShellBlastsTheFourNeighboursAndTheBlockOnTop) {
     }
 }
 
+TEST_F(Projectiles, AFragileBlockTheBlastReachedDropsItsBonusOnce) {
+    CBlock* hit = AddBlockAt(5, 5, 0);
+    CBlock* fragile = AddBlockAt(4, 5, 0, 1, BONUS_LIFE);
+    fragile->code = CODE_FRAGILE_1;
+    ApplyBlockCode(fragile);
+    paddle->Fire(UP, Under(hit), PROJECTILE_SHELL);
+    paddle->UpdateProjectiles(0.0f);
+    ASSERT_EQ(1, BlockCount()) << "the fragile block waits out its dying time";
+    EXPECT_EQ(1, BonusCount());
+    EXPECT_EQ(-1, fragile->bonus);
+    paddle->Fire(UP, Under(fragile), PROJECTILE_BULLET);
+    paddle->UpdateProjectiles(0.0f);
+    EXPECT_TRUE(Flying(*paddle).empty()) << "the bullet took it";
+    EXPECT_EQ(1, BonusCount()) << "no second bonus";
+}
+
 TEST_F(Projectiles, UpperLayersAreNeverHitDirectly) {
     AddBlockAt(5, 5, 1, 1);
     paddle->Fire(UP, D3DXVECTOR3(CellCentre(5, 5, 1, 63, 63, 2).x, -40.0f, -6.0f), PROJECTILE_BULLET);
