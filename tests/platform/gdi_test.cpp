@@ -158,9 +158,8 @@ TEST_F(GdiText, ExtentsAreGdisHintedWidths) {
         int height; // as CreateFontA takes it
         int pixels; // the character height it means
     };
-    const Size sizes[] = {{"14 pt as character height", -19, 19},
-                          {"14 pt as cell height", 21, 19},
-                          {"20 pt", -27, 27}};
+    const Size sizes[] = {
+        {"14 pt as character height", -19, 19}, {"14 pt as cell height", 21, 19}, {"20 pt", -27, 27}};
     for (const Size& size : sizes) {
         SCOPED_TRACE(size.name);
         Open(64, 64, size.height);

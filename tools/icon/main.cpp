@@ -31,41 +31,54 @@ Canvas PaintIcon() {
             if (row == 2 && b == 1) continue; // the brick the ball has just broken
             const float left = c - halfRow + b * (brickW + gap);
             auto brick = [&](float x, float y) {
-                return SdRoundBox(x, y, left + brickW * 0.5f, top + height * 0.5f, brickW * 0.5f, height * 0.5f, 5);
+                return SdRoundBox(x, y, left + brickW * 0.5f, top + height * 0.5f, brickW * 0.5f,
+                                  height * 0.5f, 5);
             };
             const Rgba colour = Hex(rowColours[row]);
-            tile.FillSdf(0, 0, kPaintSize, kPaintSize, brick,
-                         [&](float, float y) { return Mix(colour, Scale(colour, 0.6f), (y - top) / height); });
-            auto gloss = [&](float x, float y) { return std::max(brick(x, y) + 3.0f, y - (top + height * 0.4f)); };
-            tile.FillSdf(0, 0, kPaintSize, kPaintSize, gloss, [](float, float) { return Hex(0xFFFFFF, 0.35f); });
+            tile.FillSdf(0, 0, kPaintSize, kPaintSize, brick, [&](float, float y) {
+                return Mix(colour, Scale(colour, 0.6f), (y - top) / height);
+            });
+            auto gloss = [&](float x, float y) {
+                return std::max(brick(x, y) + 3.0f, y - (top + height * 0.4f));
+            };
+            tile.FillSdf(0, 0, kPaintSize, kPaintSize, gloss,
+                         [](float, float) { return Hex(0xFFFFFF, 0.35f); });
         }
     }
     // the ball with its glow and a short trail back towards the paddle
     const float ballX = 104, ballY = 150, ballR = 15;
     for (int i = 1; i <= 4; ++i) {
         const float t = i / 4.0f;
-        tile.FillSdf(0, 0, kPaintSize, kPaintSize,
-                     [&](float x, float y) { return SdCircle(x, y, ballX + 14 * i, ballY + 14 * i, ballR * (1 - 0.18f * i)); },
-                     [&](float, float) { return Hex(0x7FE0FF, 0.45f * (1 - t) + 0.05f); });
+        tile.FillSdf(
+            0, 0, kPaintSize, kPaintSize,
+            [&](float x, float y) {
+                return SdCircle(x, y, ballX + 14 * i, ballY + 14 * i, ballR * (1 - 0.18f * i));
+            },
+            [&](float, float) { return Hex(0x7FE0FF, 0.45f * (1 - t) + 0.05f); });
     }
     auto ball = [&](float x, float y) { return SdCircle(x, y, ballX, ballY, ballR); };
     tile.GlowSdf(0, 0, kPaintSize, kPaintSize, ball, Hex(0x8FE8FF), 26, 0.7f);
     tile.FillSdf(0, 0, kPaintSize, kPaintSize, ball, [&](float x, float y) {
-        return Mix(Hex(0xFFFFFF), Hex(0x39A8E8), Clamp01(std::hypot(x - ballX + 5, y - ballY + 5) / (ballR * 1.6f)));
+        return Mix(Hex(0xFFFFFF), Hex(0x39A8E8),
+                   Clamp01(std::hypot(x - ballX + 5, y - ballY + 5) / (ballR * 1.6f)));
     });
     // the paddle: a silver capsule with an amber core
     auto paddle = [&](float x, float y) { return SdRoundBox(x, y, 150, 206, 56, 12, 12); };
     tile.FillSdf(0, 0, kPaintSize, kPaintSize, paddle,
                  [&](float, float y) { return Mix(Hex(0xF2F6FF), Hex(0x7A88A8), (y - 194) / 24.0f); });
-    tile.FillSdf(0, 0, kPaintSize, kPaintSize, [&](float x, float y) { return SdRoundBox(x, y, 150, 206, 20, 5, 5); },
-                 [](float, float) { return Hex(0xFFB23C); });
+    tile.FillSdf(
+        0, 0, kPaintSize, kPaintSize, [&](float x, float y) { return SdRoundBox(x, y, 150, 206, 20, 5, 5); },
+        [](float, float) { return Hex(0xFFB23C); });
     // a bright rim just inside the tile's outline
-    tile.FillSdf(0, 0, kPaintSize, kPaintSize, [&](float x, float y) { return std::fabs(body(x, y) + 4.0f) - 2.5f; },
-                 [&](float, float y) { return Mix(Hex(0x9FD4FF), Hex(0x3A6EB8), y / s); });
+    tile.FillSdf(
+        0, 0, kPaintSize, kPaintSize, [&](float x, float y) { return std::fabs(body(x, y) + 4.0f) - 2.5f; },
+        [&](float, float y) { return Mix(Hex(0x9FD4FF), Hex(0x3A6EB8), y / s); });
     return tile;
 }
 
-unsigned char Byte(float v) { return static_cast<unsigned char>(std::lround(Clamp01(v) * 255.0f)); }
+unsigned char Byte(float v) {
+    return static_cast<unsigned char>(std::lround(Clamp01(v) * 255.0f));
+}
 
 void Put16(std::vector<unsigned char>& out, uint32_t v) {
     out.push_back(static_cast<unsigned char>(v));
@@ -103,7 +116,7 @@ bool SaveBmp(const Canvas& picture, const std::string& path) {
     Put32(out, 0x0000FF00);
     Put32(out, 0x000000FF);
     Put32(out, 0xFF000000);
-    Put32(out, 0x73524742); // 'sRGB'
+    Put32(out, 0x73524742);                   // 'sRGB'
     out.resize(kFileHeader + kInfoHeader, 0); // end points and gamma unused
     for (uint32_t row = h; row-- > 0;)
         for (uint32_t x = 0; x < w; ++x) {
