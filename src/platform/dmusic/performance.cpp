@@ -1,5 +1,6 @@
 #include "platform/dmusic/mixer.h"
 #include "platform/dmusic/objects.h"
+#include "platform/win32.h"
 
 namespace {
 class CDMusicPerformance;
@@ -132,7 +133,9 @@ public:
         if (!ours) return E_POINTER;
         if (!initialised_) return S_FALSE;
         if (ours->isMusic())
-            return (OwnsMusic() && DMusic_MusicSegment() == ours && Mix_PlayingMusic()) ? S_OK : S_FALSE;
+            return (OwnsMusic() && DMusic_MusicSegment() == ours && Mix_PlayingMusic() && !PastItsEnd(ours))
+                       ? S_OK
+                       : S_FALSE;
         for (int c = firstChannel_; c < firstChannel_ + channelCount_; ++c)
             if (Mix_Playing(c) && Mix_GetChunk(c) == ours->chunk()) return S_OK;
         return S_FALSE;
@@ -192,7 +195,25 @@ private:
         Mix_VolumeMusic(DMusic_MixerVolume(masterVolume_));
         if (Mix_PlayMusic(segment->music(), segment->MixLoops(true)) != 0) return E_FAIL;
         DMusic_SetMusicOwner(this, segment);
+        LARGE_INTEGER now;
+        QueryPerformanceCounter(&now);
+        musicStarted_ = now.QuadPart;
         return S_OK;
+    }
+
+    // A MIDI segment ends with its file, as DirectMusic's does. The
+    // synthesiser would go on reporting it playing while the last voices fade
+    // and then for a grace time after them, some seconds of silence in which
+    // the next track could already have started.
+    bool PastItsEnd(const CDMusicSegment* segment) const {
+        const int plays = segment->MixLoops(true);
+        if (segment->length() < 0 || plays < 0) return false; // no known end, or forever
+        LARGE_INTEGER now, frequency;
+        QueryPerformanceCounter(&now);
+        QueryPerformanceFrequency(&frequency);
+        const double played =
+            static_cast<double>(now.QuadPart - musicStarted_) / static_cast<double>(frequency.QuadPart);
+        return played >= segment->length() * plays;
     }
 
     HRESULT PlayChunk(CDMusicSegment* segment) {
@@ -241,6 +262,7 @@ private:
     int firstChannel_ = -1;
     int channelCount_ = 0;
     LONG masterVolume_ = 0;             // hundredths of a decibel
+    LONGLONG musicStarted_ = 0;         // performance counter when this performance's music began
     CDMusicSegment* primary_ = nullptr; // held while it is the primary segment
 };
 } // namespace
