@@ -12,6 +12,7 @@
 #include "engine/kit_timer.h"
 #include "engine/music_manager.h"
 #include "platform/dmusic/mixer.h"
+#include "platform/dmusic_testing.h"
 #include "platform/win32_temp_dir.h"
 #include "platform/win32_testing.h"
 
@@ -184,6 +185,7 @@ TEST_F(AudioTest, TheNextMidiTrackFollowsSoonAfterTheEndOfTheLast) {
     dir_.Write("music/three.mid", MakeMidi(6)); // 3 s
     WriteIni({"four.mid", "three.mid"}, {});
     ASSERT_TRUE(audio_.InitMusic(nullptr));
+    DMusicTest_UseTimerForMusicClock(true); // the music plays by the virtual clock
     audio_.currentTrack = 0;
     struct Start {
         int track;
@@ -210,6 +212,7 @@ TEST_F(AudioTest, TheNextMidiTrackFollowsSoonAfterTheEndOfTheLast) {
         EXPECT_GE(starts[i + 1].at, end) << "a track is heard to its end";
         EXPECT_LE(starts[i + 1].at, end + 1.5);
     }
+    DMusicTest_UseTimerForMusicClock(false);
 }
 
 TEST_F(AudioTest, ListsStopAtTheirSlotsAndIdsOutsideThemDoNothing) {

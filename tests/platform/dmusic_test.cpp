@@ -11,6 +11,7 @@
 #include "platform/dmusic.h"
 #include "platform/dmusic/mixer.h"
 #include "platform/dmusic/objects.h"
+#include "platform/dmusic_testing.h"
 #include "platform/win32_testing.h"
 
 namespace {
@@ -269,12 +270,19 @@ TEST(MusicFiles, MidiLengthRunsToTheLastEventThroughTheTempoChanges) {
 }
 
 // The synthesiser reports a finished piece as playing while its last voices
-// fade and for a grace time after them; the segment ends with its file. Time
-// comes from the virtual clock, so the synthesiser itself is still running.
+// fade and for a grace time after them; the segment ends with its file. The
+// music clock is put on the virtual timer, so the synthesiser itself is still
+// running when the segment ends.
 TEST_F(MusicTest, MidiMusicEndsWithItsFile) {
     if (!DMusic_MidiAvailable()) GTEST_SKIP() << "no MIDI instruments installed";
     CDXMusicSegment* mid = Load("tune.mid", TRUE); // eight beats at 120 bpm
     ASSERT_NE(nullptr, mid);
+    Win32Test_SetVirtualClock(50.0);
+    ASSERT_EQ(S_OK, mid->Play(DMUS_SEGF_DEFAULT, path_));
+    Win32Test_SetVirtualClock(60.0);
+    EXPECT_TRUE(mid->IsPlaying()) << "the music plays by the sound mixed, not by the timer";
+
+    DMusicTest_UseTimerForMusicClock(true);
     Win32Test_SetVirtualClock(50.0);
     ASSERT_EQ(S_OK, mid->Play(DMUS_SEGF_DEFAULT, path_));
     struct Step {
@@ -289,6 +297,7 @@ TEST_F(MusicTest, MidiMusicEndsWithItsFile) {
     EXPECT_TRUE(Mix_PlayingMusic()) << "the synthesiser has not got there";
     ASSERT_EQ(S_OK, mid->Play(DMUS_SEGF_DEFAULT, path_));
     EXPECT_TRUE(mid->IsPlaying()) << "played again, it starts from its beginning";
+    DMusicTest_UseTimerForMusicClock(false);
     Win32Test_UseRealClock();
     delete mid;
 }

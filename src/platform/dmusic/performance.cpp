@@ -1,6 +1,5 @@
 #include "platform/dmusic/mixer.h"
 #include "platform/dmusic/objects.h"
-#include "platform/win32.h"
 
 namespace {
 class CDMusicPerformance;
@@ -195,9 +194,7 @@ private:
         Mix_VolumeMusic(DMusic_MixerVolume(masterVolume_));
         if (Mix_PlayMusic(segment->music(), segment->MixLoops(true)) != 0) return E_FAIL;
         DMusic_SetMusicOwner(this, segment);
-        LARGE_INTEGER now;
-        QueryPerformanceCounter(&now);
-        musicStarted_ = now.QuadPart;
+        musicStarted_ = DMusic_MusicClock();
         return S_OK;
     }
 
@@ -208,12 +205,7 @@ private:
     bool PastItsEnd(const CDMusicSegment* segment) const {
         const int plays = segment->MixLoops(true);
         if (segment->length() < 0 || plays < 0) return false; // no known end, or forever
-        LARGE_INTEGER now, frequency;
-        QueryPerformanceCounter(&now);
-        QueryPerformanceFrequency(&frequency);
-        const double played =
-            static_cast<double>(now.QuadPart - musicStarted_) / static_cast<double>(frequency.QuadPart);
-        return played >= segment->length() * plays;
+        return DMusic_MusicClock() - musicStarted_ >= segment->length() * plays;
     }
 
     HRESULT PlayChunk(CDMusicSegment* segment) {
@@ -262,7 +254,7 @@ private:
     int firstChannel_ = -1;
     int channelCount_ = 0;
     LONG masterVolume_ = 0;             // hundredths of a decibel
-    LONGLONG musicStarted_ = 0;         // performance counter when this performance's music began
+    double musicStarted_ = 0;           // the music clock when this performance's music began
     CDMusicSegment* primary_ = nullptr; // held while it is the primary segment
 };
 } // namespace
