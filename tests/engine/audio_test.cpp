@@ -180,11 +180,11 @@ TEST_F(AudioTest, AnEndedTrackIsFollowedAtTheNextCheckOnly) {
 // The frame asks every frame and the jukebox looks once a second, so the next
 // track follows within a second and a half of the end of the one before.
 TEST_F(AudioTest, TheNextMidiTrackFollowsSoonAfterTheEndOfTheLast) {
-    if (!DMusic_MidiAvailable()) GTEST_SKIP() << "no MIDI instruments installed";
     dir_.Write("music/four.mid", MakeMidi(8));  // 4 s
     dir_.Write("music/three.mid", MakeMidi(6)); // 3 s
     WriteIni({"four.mid", "three.mid"}, {});
     ASSERT_TRUE(audio_.InitMusic(nullptr));
+    if (!DMusic_MidiAvailable()) GTEST_SKIP() << "no MIDI instruments installed";
     DMusicTest_UseTimerForMusicClock(true); // the music plays by the virtual clock
     audio_.currentTrack = 0;
     struct Start {
