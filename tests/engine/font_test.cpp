@@ -443,7 +443,9 @@ protected:
 TEST_F(FontBankTest, TheShippedDataLoadsWholeAndSilently) {
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(KORVANEL_GAME_DIR);
+    testing::internal::CaptureStderr();
     EXPECT_TRUE(font.CreateDevice());
+    EXPECT_EQ("", testing::internal::GetCapturedStderr()) << "the optional logo pictures are not reported";
     EXPECT_TRUE(Win32Test_TakeMessageBoxes().empty());
     EXPECT_NE(nullptr, font.sprite);
     for (IDirect3DTexture9* t : AllSlots())

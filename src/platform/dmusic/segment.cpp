@@ -40,6 +40,7 @@ CDMusicSegment* CDMusicSegment::FromFile(const std::vector<uint8_t>& bytes, cons
             segment->Release();
             return nullptr;
         }
+        segment->length_ = DMusic_MidiLength(segment->midi_);
         if (DMusic_MidiAvailable()) {
             SDL_RWops* rw =
                 SDL_RWFromConstMem(segment->midi_.data(), static_cast<int>(segment->midi_.size()));
