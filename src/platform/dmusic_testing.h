@@ -7,3 +7,7 @@
 // (QueryPerformanceCounter), so a test on the virtual clock decides when a
 // piece has ended. Off by default.
 void DMusicTest_UseTimerForMusicClock(bool on);
+
+// How many MIDI segments hold a synthesiser stream (each with its own copy of
+// the sound font): at most the one playing or last played.
+int DMusicTest_OpenMusicStreams();

@@ -208,6 +208,28 @@ TEST_F(MusicTest, MidiAndRmiMusicPlayAsPrimarySegments) {
     delete rmi;
 }
 
+// Every synthesiser stream loads the whole sound font: the game's tracks are
+// loaded at start, but only the one playing holds a stream.
+TEST_F(MusicTest, OnlyThePlayingTrackHoldsASynthesiserStream) {
+    if (!DMusic_MidiAvailable()) GTEST_SKIP() << "no MIDI instruments installed";
+    CDXMusicSegment* mid = Load("tune.mid", TRUE);
+    CDXMusicSegment* rmi = Load("TUNE.rmi", TRUE);
+    ASSERT_NE(nullptr, mid);
+    ASSERT_NE(nullptr, rmi);
+    EXPECT_EQ(0, DMusicTest_OpenMusicStreams());
+    ASSERT_EQ(S_OK, mid->Play(DMUS_SEGF_DEFAULT, path_));
+    EXPECT_EQ(1, DMusicTest_OpenMusicStreams());
+    ASSERT_EQ(S_OK, rmi->Play(DMUS_SEGF_DEFAULT, path_));
+    EXPECT_TRUE(rmi->IsPlaying());
+    EXPECT_EQ(1, DMusicTest_OpenMusicStreams());
+    ASSERT_EQ(S_OK, mid->Play(DMUS_SEGF_DEFAULT, path_));
+    EXPECT_TRUE(mid->IsPlaying()) << "a track let go plays again";
+    EXPECT_EQ(1, DMusicTest_OpenMusicStreams());
+    delete mid;
+    delete rmi;
+    EXPECT_EQ(0, DMusicTest_OpenMusicStreams());
+}
+
 TEST(MusicFiles, RmiUnwrapsToItsMidiData) {
     Bytes smf = MakeMidi(), out;
     ASSERT_TRUE(DMusic_UnwrapRmi(MakeRmi(smf), out));
@@ -315,8 +337,10 @@ TEST_F(MusicTest, MidiPlaysThroughFluidSynthWithTheSoundFont) {
     SDL_LogGetOutputFunction(&previous, &previousData);
     SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char* message) { log += message; },
                              nullptr);
-    SDL_SetHint("SDL_MIXER_DEBUG_MUSIC_INTERFACES", "1"); // SDL_mixer names the decoder it loads with
     CDXMusicSegment* mid = Load("tune.mid", TRUE);
+    ASSERT_NE(nullptr, mid);
+    SDL_SetHint("SDL_MIXER_DEBUG_MUSIC_INTERFACES", "1"); // SDL_mixer names the decoder it loads with
+    ASSERT_EQ(S_OK, mid->Play(DMUS_SEGF_DEFAULT, path_)); // the stream is made when it first plays
     SDL_SetHint("SDL_MIXER_DEBUG_MUSIC_INTERFACES", "0");
     SDL_LogSetOutputFunction(previous, previousData);
     EXPECT_NE(std::string::npos, log.find("FLUIDSYNTH")) << log;

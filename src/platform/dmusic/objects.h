@@ -51,7 +51,12 @@ public:
     HRESULT Unload(IUnknown* target) override;
 
     Mix_Chunk* chunk() const { return chunk_; }
-    Mix_Music* music() const { return music_; }
+    // The synthesiser's stream of a MIDI segment, made when the segment is
+    // first played and let go when another track takes the one music stream:
+    // each stream holds a whole sound font, so only the playing one is kept.
+    // Null when the music cannot sound.
+    Mix_Music* OpenMusic();
+    void CloseMusic();
     bool isMusic() const { return isMusic_; }
     // Seconds the music plays once through, or -1 when its file does not say.
     double length() const { return length_; }
@@ -67,6 +72,8 @@ private:
     Mix_Chunk* chunk_ = nullptr;
     Mix_Music* music_ = nullptr;
     bool isMusic_ = false;
+    bool musicFailed_ = false; // told once that the file will not play
+    std::string name_;
     std::vector<uint8_t> midi_; // the MIDI stream reads from these bytes
     DWORD repeats_ = 0;
     double length_ = -1;

@@ -190,9 +190,10 @@ private:
     HRESULT PlayMusic(CDMusicSegment* segment) {
         Mix_HaltMusic(); // one music stream for the whole game
         DMusic_SetMusicOwner(nullptr, nullptr);
-        if (!segment->music()) return S_OK; // no MIDI instruments: silence
+        Mix_Music* music = segment->OpenMusic();
+        if (!music) return S_OK; // no MIDI instruments: silence
         Mix_VolumeMusic(DMusic_MixerVolume(masterVolume_));
-        if (Mix_PlayMusic(segment->music(), segment->MixLoops(true)) != 0) return E_FAIL;
+        if (Mix_PlayMusic(music, segment->MixLoops(true)) != 0) return E_FAIL;
         DMusic_SetMusicOwner(this, segment);
         musicStarted_ = DMusic_MusicClock();
         return S_OK;
