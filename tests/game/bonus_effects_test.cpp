@@ -85,6 +85,60 @@ TEST_F(BonusEffects, EachKindScoresAndReturnsItsColour) {
     }
 }
 
+TEST_F(BonusEffects, EachKindPlaysItsSound) {
+    dir_.Write("data/audio.ini", "[general]\nsounds_directory=sounds\\\n");
+    dir_.MakeDir("sounds");
+    ASSERT_TRUE(g_audio.InitSounds(nullptr));
+    struct Case {
+        int kind;
+        int sound; // -1: none
+    };
+    const Case cases[] = {
+        {BONUS_INCREASE, SOUND_BONUS_WIDER},      {BONUS_DECREASE, SOUND_BONUS_NARROWER},
+        {BONUS_SPEED_UP, SOUND_BONUS_FASTER},     {BONUS_SPEED_DOWN, SOUND_BONUS_SLOWER},
+        {BONUS_LARGE_BALL, SOUND_BONUS_BALL_UP},  {BONUS_SMALL_BALL, SOUND_BONUS_BALL_DOWN},
+        {BONUS_CHANGE_DIR, SOUND_BONUS_REVERSE},  {BONUS_FIRE_BALL, SOUND_BONUS_BALL_UP},
+        {BONUS_MAGNET, SOUND_BONUS_WEAPON},       {BONUS_LIFE, SOUND_BONUS_LIFE},
+        {BONUS_TRIPLE, SOUND_BONUS_TRIPLE},       {BONUS_MISSILE, SOUND_BONUS_WEAPON},
+        {BONUS_NORMAL_BALL, SOUND_BONUS_BALL_DOWN}, {BONUS_MACHINE_GUN, SOUND_BONUS_WEAPON},
+        {BONUS_GUN, SOUND_BONUS_WEAPON},          {BONUS_SCORE, SOUND_BONUS_SCORE},
+        {BONUS_DEATH, SOUND_BONUS_DEATH},         {BONUS_NEXT, SOUND_BONUS_NEXT},
+        {BONUS_DOT_CON, SOUND_BONUS_TOWERS},      {BONUS_RANDOM, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ClearGame();
+        AddBallInPlay();
+        g_endDelay = 0.0f;
+        g_audio.lastSoundId = -1;
+        g_audio.lastSoundTime = 0.0;
+        paddle->ApplyBonus(static_cast<BYTE>(c.kind));
+        EXPECT_EQ(c.sound, g_audio.lastSoundId);
+    }
+    // Death with no ball in play does nothing at all, not even its sound.
+    ClearGame();
+    g_audio.lastSoundId = -1;
+    paddle->ApplyBonus(BONUS_DEATH);
+    EXPECT_EQ(-1, g_audio.lastSoundId);
+    g_audio.Shutdown();
+}
+
+TEST_F(BonusEffects, SpeedBonusesMoveTheBallsSpeedTheirWay) {
+    const float inc = g_balls.incSpeed, dec = g_balls.decSpeed, speed = g_balls.speed;
+    g_balls.speed = 100.0f;
+    g_balls.incSpeed = 15.0f; // unequal steps tell the two apart
+    g_balls.decSpeed = 20.0f;
+    AddBallInPlay();
+    paddle->ApplyBonus(BONUS_SPEED_UP);
+    EXPECT_FLOAT_EQ(115.0f, g_balls.speed);
+    paddle->ApplyBonus(BONUS_SPEED_DOWN);
+    EXPECT_FLOAT_EQ(95.0f, g_balls.speed);
+    EXPECT_FLOAT_EQ(95.0f, static_cast<Ball*>(g_balls.balls.head->data)->speed);
+    g_balls.incSpeed = inc;
+    g_balls.decSpeed = dec;
+    g_balls.speed = speed;
+}
+
 TEST_F(BonusEffects, WeaponsMagnetAndReversedControlsReplaceEachOther) {
     struct Case {
         int kind;
