@@ -254,6 +254,42 @@ TEST_F(BonusEffects, ABonusCaughtWithoutABallInPlayJustVanishes) {
     EXPECT_EQ(0, SystemsOfKind(EXPLOSION_BONUS));
 }
 
+// The paddle's box and the bonus's catch box overlap with their bounds
+// included: a bonus whose box just touches the paddle's edge is caught.
+TEST_F(BonusEffects, TheCatchBoxesIncludeTheirEdges) {
+    const float px = paddle->position.x, py = paddle->position.y;
+    const float hw = paddle->halfWidth, hh = paddle->halfHeight;
+    const float cw = 6.0f, ch = 2.5f; // the bonus's catch half sizes, set below
+    struct Case {
+        const char* name;
+        float x, y;
+        bool caught;
+    };
+    const Case cases[] = {
+        {"touching the right edge", px + hw + cw, py, true},
+        {"just past the right edge", px + hw + cw + 0.25f, py, false},
+        {"touching the left edge", px - hw - cw, py, true},
+        {"just past the left edge", px - hw - cw - 0.25f, py, false},
+        {"touching the top", px, py + hh + ch, true},
+        {"just above the top", px, py + hh + ch + 0.25f, false},
+        {"touching the bottom", px, py - hh - ch, true},
+        {"just below the bottom", px, py - hh - ch - 0.25f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearGame();
+        g_bonuses.Spawn(g_app.g_device, c.x, c.y, 0.0f, BONUS_SCORE, false);
+        Bonus* b = static_cast<Bonus*>(g_bonuses.bonuses->head->data);
+        b->position.x = c.x; // exactly where the case puts it
+        b->position.y = c.y;
+        b->catchHalfWidth = cw;
+        b->catchHalfHeight = ch;
+        Frame(0.0f);
+        ASSERT_FLOAT_EQ(px, paddle->position.x) << "the paddle stood still";
+        EXPECT_EQ(c.caught ? 0 : 1, BonusCount());
+    }
+}
+
 TEST_F(BonusEffects, ACaughtBonusScoresWithTwoMessagesAndABurst) {
     AddBallInPlay();
     DropOnPaddle(BONUS_SCORE);
