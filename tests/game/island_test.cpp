@@ -245,6 +245,33 @@ TEST_F(IslandTest, DrawsTurretsAndBasesAndSurvivesMissingMeshes) {
     EXPECT_NEAR(-1.5f, log[10].world.m[0][0], 1e-5f) << "the right base is turned half round";
 }
 
+// Away from rest the two turrets roll the opposite ways: the right one by
+// acos(aim y) + pi, the left one by pi - acos(aim y). (At rest both come out
+// unrotated, so only a turned aim tells the two rules apart.)
+TEST_F(IslandTest, TurnedTurretsRollTowardsTheirAims) {
+    for (IDirect3DTexture9** slot : {&g_font.base, &g_font.base1})
+        ASSERT_EQ(D3D_OK,
+                  device_->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, slot, nullptr));
+    g_paddle.InitMaterials();
+    scenery_meshes::WriteTowerMeshes(dir_.root());
+    ASSERT_TRUE(g_island.CreateDevice());
+    g_viewYaw = g_viewPitch = g_viewRoll = 0.0f;
+    // Both look down and inwards at 45 degrees, level with the plane.
+    g_island.rightAim = Unit(D3DXVECTOR3(-1, -1, 0));
+    g_island.leftAim = Unit(D3DXVECTOR3(1, -1, 0));
+    device_->BeginScene();
+    g_island.Render();
+    const std::vector<D3D9DrawRecord>& log = D3D9Test_GetDrawLog(device_);
+    ASSERT_EQ(12u, log.size());
+    const float c = std::sqrt(0.5f);
+    // acos(-c) = 3/4 pi: the right turret rolls by 7/4 pi, the left by 1/4 pi.
+    EXPECT_NEAR(c, log[0].world.m[0][0], 1e-5f);
+    EXPECT_NEAR(-c, log[0].world.m[0][1], 1e-5f);
+    EXPECT_NEAR(c, log[4].world.m[0][0], 1e-5f);
+    EXPECT_NEAR(c, log[4].world.m[0][1], 1e-5f);
+    EXPECT_NEAR(-75.5f, log[4].world.m[3][0], 1e-4f) << "on the left pivot";
+}
+
 TEST_F(IslandTest, WhicheverTurretAlignsFirstMakesBothFireAtTheLostBall) {
     struct Case {
         const char* name;
