@@ -98,6 +98,35 @@ TEST_F(BallMotion, ABallPastTheBottomInOneFrameIsPutBackAndNotLost) {
     EXPECT_GT(ball->direction.y, 0.0f);
 }
 
+// A ball found on or past a side of the field is put back inside and turned
+// inwards, but only a ball still heading out is turned: one already heading
+// back in keeps its direction.
+TEST_F(BallMotion, TheFieldClampsTurnOnlyABallHeadingOut) {
+    const float in = 63.0f - 1.05f * 2.5f;
+    struct Case {
+        const char* name;
+        D3DXVECTOR3 at, d;
+        D3DXVECTOR3 expectAt, expectD;
+    };
+    const Case cases[] = {
+        {"right side heading out", {63, 0, 0}, {0.6f, 0.8f, 0}, {in, 0, 0}, {-0.6f, 0.8f, 0}},
+        {"right side heading in", {63, 0, 0}, {-0.6f, 0.8f, 0}, {in, 0, 0}, {-0.6f, 0.8f, 0}},
+        {"left side heading out", {-63, 0, 0}, {-0.6f, 0.8f, 0}, {-in, 0, 0}, {0.6f, 0.8f, 0}},
+        {"left side heading in", {-63, 0, 0}, {0.6f, -0.8f, 0}, {-in, 0, 0}, {0.6f, -0.8f, 0}},
+        {"top heading out", {0, 63, 0}, {0.6f, 0.8f, 0}, {0, in, 0}, {0.6f, -0.8f, 0}},
+        {"top heading in", {0, 63, 0}, {0.6f, -0.8f, 0}, {0, in, 0}, {0.6f, -0.8f, 0}},
+        {"bottom heading in", {30, -63, 0}, {0.6f, 0.8f, 0}, {30, -in, 0}, {0.6f, 0.8f, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetGame();
+        Ball* ball = AddBall(c.at, c.d);
+        ball->Update(0.0f);
+        ExpectNear(c.expectAt, ball->position);
+        ExpectNear(c.expectD, ball->direction);
+    }
+}
+
 TEST_F(BallMotion, ALostBallFallsAndRunsDownToRest) {
     Ball* ball = AddBall({0, 0, -1}, {0, -1, 0});
     ball->inPlay = 0;
