@@ -62,6 +62,39 @@ TEST_F(BallHits, ASmallBlueBallBouncesOffAndDestroysAOneHitBlock) {
     EXPECT_EQ(0xFFBB00u, BurstColour(bursts[1])) << "then the removal's orange one";
 }
 
+// A small ball half a unit into one face of a block is pushed out of that
+// face; it is turned back only when it was heading into the block.
+TEST_F(BallHits, AFaceTurnsOnlyABallHeadingIntoIt) {
+    const float out = 1.05f * 2.5f;
+    struct Case {
+        const char* name;
+        float x, y;
+        D3DXVECTOR3 d;
+        float expectX, expectY;
+        D3DXVECTOR3 expectD;
+    };
+    const Case cases[] = {
+        {"left face, heading in", CX - 8.0f, CY, {0.6f, 0.8f, 0}, CX - 6 - out, CY, {-0.6f, 0.8f, 0}},
+        {"left face, heading away", CX - 8.0f, CY, {-0.6f, 0.8f, 0}, CX - 6 - out, CY, {-0.6f, 0.8f, 0}},
+        {"right face, heading in", CX + 8.0f, CY, {-0.6f, 0.8f, 0}, CX + 6 + out, CY, {0.6f, 0.8f, 0}},
+        {"right face, heading away", CX + 8.0f, CY, {0.6f, 0.8f, 0}, CX + 6 + out, CY, {0.6f, 0.8f, 0}},
+        {"underside, heading in", CX, CY - 5.0f, {0.6f, 0.8f, 0}, CX, CY - 3 - out, {0.6f, -0.8f, 0}},
+        {"underside, heading away", CX, CY - 5.0f, {0.6f, -0.8f, 0}, CX, CY - 3 - out, {0.6f, -0.8f, 0}},
+        {"top, heading in", CX, CY + 5.0f, {0.6f, -0.8f, 0}, CX, CY + 3 + out, {0.6f, 0.8f, 0}},
+        {"top, heading away", CX, CY + 5.0f, {0.6f, 0.8f, 0}, CX, CY + 3 + out, {0.6f, 0.8f, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetGame();
+        Block(5, 5, 0, 1, 6);
+        Ball* ball = AddBall({c.x, c.y, 0}, c.d);
+        HitBlocks(*ball);
+        EXPECT_FLOAT_EQ(c.expectX, ball->position.x);
+        EXPECT_FLOAT_EQ(c.expectY, ball->position.y);
+        EXPECT_EQ(c.expectD, ball->direction);
+    }
+}
+
 TEST_F(BallHits, AnIndestructibleBlockWobblesAndTakesFiftySmallBlueHits) {
     CBlock* block = Block(5, 5, 0, CODE_INDESTRUCTIBLE, 50);
     ASSERT_EQ(MESH_INDESTRUCTIBLE, block->mesh);
