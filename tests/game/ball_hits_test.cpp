@@ -1,5 +1,6 @@
 #include "game/ball_fixture.h"
 #include "game/ball_hits.h"
+#include "scene/explosion_manager.h"
 
 namespace {
 // Cell (5, 5) of the default field: x = 5, y = 28; its underside is at y = 25.
@@ -190,6 +191,22 @@ TEST_F(BallHits, InvisibleBlocksAreRevealedByTheirFirstHit) {
         EXPECT_FLOAT_EQ(0x78 / 255.0f, block->material.Diffuse.a);
         EXPECT_EQ(1u, Blocks().size());
     }
+}
+
+// Each hit a burning three-hit block takes shows in its fire.
+TEST_F(BallHits, HitsOnABurningBlockGrowItsFire) {
+    CBlock* burning = Block(5, 5, 0, CODE_FIRE_BIG, 3);
+    ASSERT_TRUE(AddBlockFire(g_explosions, g_app.g_device, *burning));
+    CExplosion* fire = Explosions().back();
+    ASSERT_NE(40.0f, fire->speed1);
+    StrikeFromBelow();
+    EXPECT_EQ(2, burning->hits);
+    EXPECT_FLOAT_EQ(40.0f, fire->speed1) << "two hits left";
+    g_balls.Clear();
+    StrikeFromBelow();
+    EXPECT_EQ(1, burning->hits);
+    EXPECT_FLOAT_EQ(80.0f, fire->speed1) << "one hit left";
+    EXPECT_FLOAT_EQ(25.0f, fire->startSize);
 }
 
 TEST_F(BallHits, AFragileBlockGoesAtOnceAndItsFragileNeighbourWaits) {
