@@ -231,9 +231,18 @@ TEST_F(IslandTest, DrawsTurretsAndBasesAndSurvivesMissingMeshes) {
     IDirect3DBaseTexture9* const textures[12] = {g_font.base1, g_font.base1, nullptr,      g_font.base,
                                                  g_font.base1, g_font.base1, nullptr,      g_font.base,
                                                  g_font.base1, g_font.base,  g_font.base1, g_font.base};
+    // Each turret: dot.x subsets 0, 2, 1, 3; each base: tower.x subsets 0, 1.
+    IDirect3DIndexBuffer9 *dot = nullptr, *tower = nullptr;
+    ASSERT_EQ(D3D_OK, g_island.dotMesh->GetIndexBuffer(&dot));
+    ASSERT_EQ(D3D_OK, g_island.towerMesh->GetIndexBuffer(&tower));
+    dot->Release();
+    tower->Release();
+    const int subsets[12] = {0, 2, 1, 3, 0, 2, 1, 3, 0, 1, 0, 1};
     for (size_t i = 0; i < log.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(textures[i], log[i].textures[0]);
+        EXPECT_EQ(i < 8 ? dot : tower, log[i].indexBuffer);
+        EXPECT_EQ(2u * static_cast<UINT>(subsets[i] + 1), log[i].primitiveCount) << "the subset drawn";
     }
     EXPECT_FLOAT_EQ(0x88 / 255.0f, log[0].material.Diffuse.r) << "the towers' grey";
     EXPECT_FLOAT_EQ(0x22 / 255.0f, log[4].material.Diffuse.g) << "the turret colour stays on";
