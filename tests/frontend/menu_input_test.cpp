@@ -231,7 +231,16 @@ TEST_F(MenuTest, MovesAndActivationsPlayTheirSounds) {
              Press(DIK_RETURN);
          },
          SOUND_MENU_SELECT},
+        {"a click on a slider's bar",
+         [this] {
+             CMenuItem* music = Item(SECTION_AUDIO, 1);
+             g_menu->current = music->parent;
+             MouseAt(110.0f + 512.0f + 30.0f, g_menu->RowY(music) + 5, true);
+             g_menu->HitTest(g_menu->current);
+         },
+         SOUND_MENU_SELECT},
     };
+    const int musicVolume = g_audio.musicVolume;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         g_menu->current = nullptr;
@@ -240,6 +249,8 @@ TEST_F(MenuTest, MovesAndActivationsPlayTheirSounds) {
         c.act();
         EXPECT_EQ(c.sound, g_audio.lastSoundId);
     }
+    g_audio.musicVolume = musicVolume;
+    DInputTest_SetButton(0, false);
 
     // Hover: the sound follows the highlight's change one frame later, and
     // only once for each change.
