@@ -89,6 +89,7 @@ TEST_F(Projectiles, BulletsTakeOneHitWithTheRulesOfEachBlock) {
         {"an invisible burning block gains a hit and shows", CODE_FIRE_BIG, 0, 3, 0x00FF0000, 0.2f, 4,
          0x78FF0000, false, 0},
         {"another invisible block loses one and shows", 0, 0, 2, 0x0000FF00, 0.2f, 1, 0x7800FF00, false, 0},
+        {"a glassy block keeps its alpha", 0, 0, 2, 0x80FF0000, 0.2f, 1, 0x80FF0000, false, 0},
         {"indestructible blocks wear down and wobble", 0, MESH_INDESTRUCTIBLE, 50, 0xFF888888, 0.2f, 49,
          0xFF888888, false, 1},
         {"a fragile block waiting to burst goes at once", 0, 0, 0, 0xFF3366CC, 0.2f, 0, 0, true, 0},
@@ -277,6 +278,33 @@ TEST_F(Projectiles, ABulletWoundingABurningBlockGrowsItsFire) {
     paddle->UpdateProjectiles(0.0f);
     EXPECT_EQ(2, burning->hits);
     EXPECT_FLOAT_EQ(40.0f, fire->speed1) << "two hits left";
+}
+
+// Shells still flying after the first hit of the frame are not counted: the
+// first shell hits, so its own emitter (the first running one) stops, not the
+// emitter of the shell behind it.
+TEST_F(Projectiles, ShellsAfterTheHittingOneAreNotCounted) {
+    CBlock* b = AddBlockAt(8, 8, 0, 1);
+    paddle->Fire(UP, Under(b), PROJECTILE_SHELL);
+    paddle->effects.Add(g_app.g_device, b->position.x * 0.5f, -10.0f, 0.0f, 0xFF0044FF, EMITTER_MORTAR, 0);
+    paddle->Fire(UP, D3DXVECTOR3(-40.0f, -50.0f, 0.0f), PROJECTILE_SHELL);
+    paddle->effects.Add(g_app.g_device, -20.0f, -25.0f, 0.0f, 0xFF0044FF, EMITTER_MORTAR, 0);
+    const std::vector<CExplosion*> emitters = Systems(paddle->effects);
+    ASSERT_EQ(2u, emitters.size());
+    paddle->UpdateProjectiles(0.0f);
+    EXPECT_EQ(EMITTER_STOPPED, emitters[0]->startTime);
+    EXPECT_GT(emitters[1]->startTime, 0.0f);
+}
+
+// The launcher's emitter rises at half the missile's speed, stopped or not.
+TEST_F(Projectiles, TheLauncherEmitterRisesAtHalfTheMissilesSpeed) {
+    paddle->effects.Add(g_app.g_device, 0.0f, -25.0f, 0.0f, 0xFFFF7700, EMITTER_LAUNCHER, 0);
+    CExplosion* emitter = Systems(paddle->effects)[0];
+    paddle->UpdateProjectiles(0.2f);
+    EXPECT_FLOAT_EQ(-25.0f + 7.5f, emitter->position.y);
+    emitter->startTime = EMITTER_STOPPED;
+    paddle->UpdateProjectiles(0.2f);
+    EXPECT_FLOAT_EQ(-25.0f + 15.0f, emitter->position.y) << "a stopped one rises too";
 }
 
 TEST_F(Projectiles, ResetAndDestroyDeviceDropEverything) {
