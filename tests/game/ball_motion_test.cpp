@@ -125,6 +125,13 @@ TEST_F(BallMotion, TheFieldClampsTurnOnlyABallHeadingOut) {
         ExpectNear(c.expectAt, ball->position);
         ExpectNear(c.expectD, ball->direction);
     }
+    // A lost ball is left below the bottom to fall away.
+    ResetGame();
+    Ball* lost = AddBall({30, -64, 0}, {0, -1, 0});
+    lost->inPlay = 0;
+    lost->Update(0.0f);
+    EXPECT_FLOAT_EQ(-64.0f, lost->position.y);
+    EXPECT_LT(lost->direction.y, 0.0f);
 }
 
 TEST_F(BallMotion, ALostBallFallsAndRunsDownToRest) {
