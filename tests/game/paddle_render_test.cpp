@@ -105,6 +105,23 @@ TEST_F(PaddleDrawing, BodyStretchesAndDipsWhileTheWeaponPartsStay) {
     EXPECT_FLOAT_EQ(y - 1.5f - 6.2f, log[5].world._42) << "the barrel recoils";
 }
 
+TEST_F(PaddleDrawing, MissilesLeftOnTheLauncherStackTowardsTheViewer) {
+    paddle->weapon = WEAPON_LAUNCHER;
+    paddle->ammo = 3;
+    paddle->bounce = -0.5f; // the missiles do not dip
+    paddle->position.z = 2.0f;
+    const float y = paddle->position.y;
+    const std::vector<D3D9DrawRecord>& log = Draw();
+    ASSERT_EQ(11u, log.size());
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        for (const D3D9DrawRecord* d : {&log[5 + 2 * i], &log[6 + 2 * i]}) {
+            EXPECT_FLOAT_EQ(y + 3.8f, d->world._42);
+            EXPECT_FLOAT_EQ(2.0f - 3.8f - 3.0f * static_cast<float>(i), d->world._43);
+        }
+    }
+}
+
 TEST_F(PaddleDrawing, MagnetTurnsAboutTheDepthAxisBeforeTheView) {
     paddle->weapon = WEAPON_MAGNET;
     g_viewYaw = 0.3f;
