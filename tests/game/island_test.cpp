@@ -268,6 +268,7 @@ TEST_F(IslandTest, TurnedTurretsRollTowardsTheirAims) {
     // Both look down and inwards at 45 degrees, level with the plane.
     g_island.rightAim = Unit(D3DXVECTOR3(-1, -1, 0));
     g_island.leftAim = Unit(D3DXVECTOR3(1, -1, 0));
+    g_island.spin = 0.5f;
     device_->BeginScene();
     g_island.Render();
     const std::vector<D3D9DrawRecord>& log = D3D9Test_GetDrawLog(device_);
@@ -279,6 +280,14 @@ TEST_F(IslandTest, TurnedTurretsRollTowardsTheirAims) {
     EXPECT_NEAR(c, log[4].world.m[0][0], 1e-5f);
     EXPECT_NEAR(c, log[4].world.m[0][1], 1e-5f);
     EXPECT_NEAR(-75.5f, log[4].world.m[3][0], 1e-4f) << "on the left pivot";
+    // The rotating part turns by the spin before its offset and the turret's roll.
+    D3DXMATRIX spin, offset, expected;
+    D3DXMatrixRotationZ(&spin, 0.5f);
+    D3DXMatrixTranslation(&offset, 4.1f, 6.2f, 0.0f);
+    expected = spin * offset * D3DXMATRIX(log[0].world);
+    for (int r = 0; r < 4; ++r)
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(expected.m[r][k], log[3].world.m[r][k], 1e-4f) << r << "," << k;
 }
 
 TEST_F(IslandTest, WhicheverTurretAlignsFirstMakesBothFireAtTheLostBall) {
