@@ -90,6 +90,8 @@ TEST_F(Projectiles, BulletsTakeOneHitWithTheRulesOfEachBlock) {
          0x78FF0000, false, 0},
         {"another invisible block loses one and shows", 0, 0, 2, 0x0000FF00, 0.2f, 1, 0x7800FF00, false, 0},
         {"a glassy block keeps its alpha", 0, 0, 2, 0x80FF0000, 0.2f, 1, 0x80FF0000, false, 0},
+        {"a faint burning block is not invisible: it loses a hit", CODE_FIRE_BIG, 0, 3, 0x40FF0000, 0.2f, 2,
+         0x40FF0000, false, 0},
         {"indestructible blocks wear down and wobble", 0, MESH_INDESTRUCTIBLE, 50, 0xFF888888, 0.2f, 49,
          0xFF888888, false, 1},
         {"a fragile block waiting to burst goes at once", 0, 0, 0, 0xFF3366CC, 0.2f, 0, 0, true, 0},
