@@ -58,6 +58,13 @@ TEST_F(BallMotion, ABallRunningAlmostLevelIsTippedUpTheField) {
     const D3DXVECTOR3 tipped = Unit(0.999f / std::sqrt(0.999f * 0.999f + 0.045f * 0.045f) * 1.0f,
                                     0.045f / std::sqrt(0.999f * 0.999f + 0.045f * 0.045f) + 0.1f);
     ExpectNear({-tipped.x, tipped.y, 0}, ball->direction);
+
+    // Below the threshold the wall only mirrors it.
+    ResetGame();
+    const D3DXVECTOR3 flat = Unit(0.993f, std::sqrt(1.0f - 0.993f * 0.993f));
+    ball = AddBall({61, 0, 0}, flat);
+    ball->Update(0.0f);
+    ExpectNear({-flat.x, flat.y, 0}, ball->direction);
 }
 
 TEST_F(BallMotion, AHeldBallCarriedIntoASideWallIsReleased) {
