@@ -1,5 +1,7 @@
 // The layout rule, the hit boxes, hover, keys, clicks, sliders and the
 // drawing of the shown menu.
+#include <functional>
+
 #include "frontend/menu_fixture.h"
 
 namespace {
@@ -211,6 +213,81 @@ TEST_F(MenuTest, HoverFollowsTheMouseUnlessTheKeysLeadAndAClickActivatesTheKeysI
     g_menu->HandleInput();
     EXPECT_EQ(Item(SECTION_MAIN, 2), g_menu->current)
         << "the click activates the keys' item, wherever the cursor is";
+}
+
+// The menus' two sounds: a move when the highlight changes (keys or hover),
+// a select when something is activated.
+TEST_F(MenuTest, MovesAndActivationsPlayTheirSounds) {
+    LoadMenu(SmallMenuIni(0));
+    dir.Write("data/audio.ini", "[general]\nsounds_directory=sounds\\\n");
+    std::filesystem::create_directories(dir.root() / "sounds");
+    ASSERT_TRUE(g_audio.InitSounds(nullptr));
+    const CMenuItem* help = Item(SECTION_MAIN, 5);
+    const CMenuItem* scores = Item(SECTION_MAIN, 6);
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        int sound; // -1: none
+    };
+    const Case cases[] = {
+        {"Down", [this] { Press(DIK_DOWN); }, SOUND_MENU_MOVE},
+        {"Up", [this] { Press(DIK_UP); }, SOUND_MENU_MOVE},
+        {"Enter on the highlight", [this] { Press(DIK_RETURN); }, SOUND_MENU_SELECT},
+        {"Enter with nothing highlighted",
+         [this] {
+             for (CMenuItem* item : MenuItems(g_menu->current))
+                 item->highlighted = 0;
+             Press(DIK_RETURN);
+         },
+         -1},
+        {"a confirmed high-score name",
+         [this] {
+             g_app.g_gameState = STATE_NAME_ENTRY;
+             Press(DIK_RETURN);
+         },
+         SOUND_MENU_SELECT},
+        {"a click on a slider's bar",
+         [this] {
+             CMenuItem* music = Item(SECTION_AUDIO, 1);
+             g_menu->current = music->parent;
+             MouseAt(110.0f + 512.0f + 30.0f, g_menu->RowY(music) + 5, true);
+             g_menu->HitTest(g_menu->current);
+         },
+         SOUND_MENU_SELECT},
+    };
+    const int musicVolume = g_audio.musicVolume;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_menu->current = nullptr;
+        g_app.g_gameState = STATE_MENU;
+        g_audio.lastSoundId = -1;
+        c.act();
+        EXPECT_EQ(c.sound, g_audio.lastSoundId);
+    }
+    g_audio.musicVolume = musicVolume;
+    DInputTest_SetButton(0, false);
+
+    // Hover: the sound follows the highlight's change one frame later, and
+    // only once for each change.
+    g_menu->current = nullptr;
+    for (CMenuItem* item : MenuItems(nullptr))
+        item->highlighted = 0;
+    struct HoverFrame {
+        const CMenuItem* on;
+        bool sound;
+    };
+    const HoverFrame frames[] = {{help, true}, {help, true}, {help, false}, {scores, false},
+                                 {scores, true}, {scores, false}};
+    int frame = 0;
+    for (const HoverFrame& f : frames) {
+        SCOPED_TRACE(frame++);
+        g_audio.lastSoundId = -1;
+        MouseOn(f.on);
+        g_menu->UpdateHover();
+        EXPECT_EQ(f.on, Highlighted(nullptr));
+        EXPECT_EQ(f.sound ? SOUND_MENU_MOVE : -1, g_audio.lastSoundId);
+    }
+    g_audio.Shutdown();
 }
 
 TEST_F(MenuTest, DraggingASliderSetsItsSettingFromEdgeToEdge) {

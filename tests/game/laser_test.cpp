@@ -280,6 +280,22 @@ TEST_F(LaserTest, AShotWithoutItsBufferIsRefused) {
     EXPECT_EQ("Korvanel", boxes[0].caption);
 }
 
+// A shot that is made sounds; a refused one is silent.
+TEST_F(LaserTest, ANewShotPlaysTheLaserSound) {
+    dir_.Write("data/audio.ini", "[general]\nsounds_directory=sounds\\\n");
+    dir_.MakeDir("sounds");
+    ASSERT_TRUE(g_audio.InitSounds(nullptr));
+    g_audio.lastSoundId = -1;
+    WriteLaser("[config]\nnumber=70000\n");
+    EXPECT_FALSE(g_lasers.Fire(device_, 0, 0, 0, 1, 0, 0, nullptr));
+    Win32Test_TakeMessageBoxes();
+    EXPECT_EQ(-1, g_audio.lastSoundId);
+    WriteQuickShots();
+    ASSERT_TRUE(g_lasers.Fire(device_, 0, 0, 0, 1, 0, 0, nullptr));
+    EXPECT_EQ(SOUND_LASER, g_audio.lastSoundId);
+    g_audio.Shutdown();
+}
+
 TEST_F(LaserTest, DrawsEveryShotAsAdditivePointSprites) {
     MakeSprites();
     WriteQuickShots();

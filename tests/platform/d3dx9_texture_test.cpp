@@ -26,10 +26,12 @@ struct LayoutCase {
     std::vector<Texel> texels;
 };
 
-// 5 × 3: black, red, green, blue and half-transparent white in the first row.
+// 5 × 3: black, red, green, blue and half-transparent white in the first row;
+// half-transparent black in the second (not the key: the alpha differs).
 void WriteRgba(const std::string& path) {
     std::vector<DWORD> p(15, kGreen);
     p[0] = kBlack, p[1] = kRed, p[2] = kBlue, p[3] = 0x80FFFFFF, p[4] = 0x00000000;
+    p[6] = 0x80000000;
     WriteRgbaPng(path, 5, 3, p);
 }
 
@@ -84,6 +86,7 @@ TEST(D3DXTexture, FileIsPaddedToPowersOfTwoAndKeyed) {
           {3, 0, 0x80FFFFFF},
           {4, 0, 0x00000000},
           {0, 1, kGreen},
+          {1, 1, 0x80000000},
           {5, 0, 0},
           {7, 2, 0},
           {0, 3, 0}}},

@@ -230,6 +230,48 @@ TEST_F(MusicTest, OnlyThePlayingTrackHoldsASynthesiserStream) {
     EXPECT_EQ(0, DMusicTest_OpenMusicStreams());
 }
 
+// A sound played as a primary segment gives way to the next primary one, as
+// music does; a stopped primary segment is gone for good.
+TEST_F(MusicTest, ANewPrimarySoundStopsThePrimaryOneBeforeIt) {
+    Write(dir_ / "Sounds" / "Miss.wav", MakeWav());
+    CDXMusicSegment* first = Load("hit.wav", FALSE);
+    CDXMusicSegment* second = Load("miss.wav", FALSE);
+    ASSERT_NE(nullptr, first);
+    ASSERT_NE(nullptr, second);
+    ASSERT_EQ(S_OK, first->Play(DMUS_SEGF_DEFAULT, path_));
+    EXPECT_TRUE(first->IsPlaying());
+    ASSERT_EQ(S_OK, second->Play(DMUS_SEGF_DEFAULT, path_));
+    EXPECT_FALSE(first->IsPlaying());
+    EXPECT_TRUE(second->IsPlaying());
+    ASSERT_EQ(S_OK, first->Play(DMUS_SEGF_DEFAULT | DMUS_SEGF_SECONDARY, path_));
+    EXPECT_TRUE(second->IsPlaying()) << "a secondary segment leaves the primary one alone";
+    EXPECT_EQ(S_OK, second->Stop(DMUS_SEGF_BEAT));
+    EXPECT_FALSE(second->IsPlaying());
+    EXPECT_TRUE(first->IsPlaying());
+    delete first;
+    delete second;
+}
+
+// The master volume reaches the music stream too, while it plays and after.
+TEST_F(MusicTest, MasterVolumeReachesThePlayingMusic) {
+    if (!DMusic_MidiAvailable()) GTEST_SKIP() << "no MIDI instruments here";
+    IDirectMusicPerformance8* performance = manager_->GetPerformance();
+    CDXMusicSegment* mid = Load("tune.mid", TRUE);
+    ASSERT_NE(nullptr, mid);
+    LONG volume = 66 * 100 - 5714;
+    ASSERT_EQ(S_OK, performance->SetGlobalParam(GUID_PerfMasterVolume, &volume, sizeof volume));
+    ASSERT_EQ(S_OK, mid->Play(DMUS_SEGF_DEFAULT, path_));
+    ASSERT_TRUE(mid->IsPlaying());
+    EXPECT_EQ(MIX_MAX_VOLUME, Mix_VolumeMusic(-1)) << "started at the volume set before";
+    volume = 66 * 90 - 5714;
+    ASSERT_EQ(S_OK, performance->SetGlobalParam(GUID_PerfMasterVolume, &volume, sizeof volume));
+    EXPECT_EQ(60, Mix_VolumeMusic(-1)) << "changed while it plays";
+    volume = -5714;
+    ASSERT_EQ(S_OK, performance->SetGlobalParam(GUID_PerfMasterVolume, &volume, sizeof volume));
+    EXPECT_EQ(0, Mix_VolumeMusic(-1)) << "volume 0 is silence";
+    delete mid;
+}
+
 TEST(MusicFiles, RmiUnwrapsToItsMidiData) {
     Bytes smf = MakeMidi(), out;
     ASSERT_TRUE(DMusic_UnwrapRmi(MakeRmi(smf), out));
