@@ -1,12 +1,15 @@
 #include "platform/d3d9/gl_context.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/win32/sdl_bridge.h"
 
 namespace d3d9 {
 
 D3D9Backend GlContext::backend = D3D9_BACKEND_AUTO;
+bool GlContext::mergeDraws = true;
 
 GlContext* GlContext::Get() {
     static GlContext* shared = nullptr;
@@ -58,6 +61,12 @@ bool GlContext::Create() {
     glDepthFunc(GL_LESS);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GLint blockSize = 0;
+    glGetIntegerv(GL_MAX_UNIFORM_BLOCK_SIZE, &blockSize);
+    canMergeDraws = epoxy_has_gl_extension("GL_ARB_shader_draw_parameters") &&
+                    blockSize >= GLint(kMaxMergedDraws * kDrawDataFloats * sizeof(float));
+    if (canMergeDraws) glGenBuffers(1, &drawDataBuffer);
+    if (const char* merge = std::getenv("KORVANEL_MERGE_DRAWS")) mergeDraws = std::strcmp(merge, "0") != 0;
     return true;
 }
 
@@ -108,11 +117,13 @@ void GlContext::Enable(GLenum cap, bool& current, bool wanted) {
 }
 
 void GlContext::ForgetTexture(GLuint name) {
+    FlushDraws();
     for (auto& bound : gl.textures)
         if (bound == name) bound = 0;
 }
 
 void GlContext::ForgetBuffer(GLuint name) {
+    FlushDraws();
     if (gl.arrayBuffer == name) gl.arrayBuffer = 0;
     if (gl.elementBuffer == name) gl.elementBuffer = 0;
     if (gl.layoutBuffer == name) gl.layoutValid = false;

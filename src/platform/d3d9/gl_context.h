@@ -54,6 +54,21 @@ public:
     GlBindings gl;
     FfpCache programs;
 
+    // Consecutive draws that differ only in world matrix and material go to
+    // GL as one multi-draw when the driver can index per-draw values and the
+    // switch (KORVANEL_MERGE_DRAWS=0, or the test hook) leaves it on.
+    static bool mergeDraws;
+    bool canMergeDraws = false;
+    GLuint drawDataBuffer = 0;
+    bool MergesDraws() const { return canMergeDraws && mergeDraws; }
+    // The device whose merged draws still wait: a resource that changes or
+    // goes away sends them to GL first.
+    void (*flushDraws)(void* owner) = nullptr;
+    void* flushOwner = nullptr;
+    void FlushDraws() {
+        if (flushDraws) flushDraws(flushOwner);
+    }
+
     void BindProgram(GLuint program);
     void BindArrayBuffer(GLuint buffer);
     void BindElementBuffer(GLuint buffer);

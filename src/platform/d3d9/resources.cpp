@@ -148,6 +148,7 @@ HRESULT Texture::UnlockRect(UINT level) {
 
 void Texture::Upload(UINT level) {
     if (!gl_) return;
+    gl_->FlushDraws(); // merged draws still waiting read the old texels
     const Level& l = levels_[level];
     const UINT bpp = TexelBytes(format_);
     std::vector<DWORD> argb(size_t(l.width) * l.height);
@@ -216,6 +217,7 @@ HRESULT BufferStore::Unlock() {
     if (!locked_) return D3DERR_INVALIDCALL;
     locked_ = false;
     if (!gl_ || bytes_.empty()) return D3D_OK;
+    gl_->FlushDraws(); // merged draws still waiting read the old contents
     // The element buffer binding belongs to the vertex array, so every buffer
     // is refreshed through the array-buffer target.
     gl_->BindArrayBuffer(name_);
