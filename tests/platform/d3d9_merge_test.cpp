@@ -4,6 +4,7 @@
 // GL draw per Direct3D draw, and the merge really happens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -49,8 +50,9 @@ template <class T> void Fill(T* buffer, const void* data, UINT bytes) {
 }
 
 struct D3D9Merge : D3D9Fixture {
-    IDirect3DVertexBuffer9 *cubeVertices = nullptr, *quadVertices = nullptr;
-    IDirect3DIndexBuffer9* cubeIndices = nullptr;
+    // Two meshes in buffers of their own, as two block meshes are.
+    IDirect3DVertexBuffer9 *cubeVertices = nullptr, *slabVertices = nullptr, *quadVertices = nullptr;
+    IDirect3DIndexBuffer9 *cubeIndices = nullptr, *slabIndices = nullptr;
     IDirect3DTexture9* texture = nullptr;
     UINT cubeVertexCount = 0;
 
@@ -68,6 +70,16 @@ struct D3D9Merge : D3D9Fixture {
                   D3D_OK);
         Fill(cubeVertices, vertices.data(), vbytes);
         Fill(cubeIndices, indices.data(), ibytes);
+        // The slab: the cube flattened, with its faces in the opposite order.
+        for (LitVertex& v : vertices)
+            v.y *= 0.3f;
+        std::reverse(indices.begin(), indices.end());
+        ASSERT_EQ(device->CreateVertexBuffer(vbytes, 0, kLitFvf, D3DPOOL_MANAGED, &slabVertices, nullptr),
+                  D3D_OK);
+        ASSERT_EQ(device->CreateIndexBuffer(ibytes, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &slabIndices, nullptr),
+                  D3D_OK);
+        Fill(slabVertices, vertices.data(), vbytes);
+        Fill(slabIndices, indices.data(), ibytes);
         ASSERT_EQ(device->CreateVertexBuffer(6 * sizeof(ColourVertex), D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY,
                                              kColourFvf, D3DPOOL_DEFAULT, &quadVertices, nullptr),
                   D3D_OK);
@@ -81,8 +93,10 @@ struct D3D9Merge : D3D9Fixture {
             device->SetIndices(nullptr);
             device->SetTexture(0, nullptr);
         }
-        for (IUnknown* object : {static_cast<IUnknown*>(cubeVertices), static_cast<IUnknown*>(quadVertices),
-                                 static_cast<IUnknown*>(cubeIndices), static_cast<IUnknown*>(texture)})
+        for (IUnknown* object :
+             {static_cast<IUnknown*>(cubeVertices), static_cast<IUnknown*>(slabVertices),
+              static_cast<IUnknown*>(quadVertices), static_cast<IUnknown*>(cubeIndices),
+              static_cast<IUnknown*>(slabIndices), static_cast<IUnknown*>(texture)})
             if (object) object->Release();
         D3D9Fixture::TearDown();
     }
@@ -156,9 +170,10 @@ struct D3D9Merge : D3D9Fixture {
         device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
         device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE); // blending order alone decides overlaps
         device->SetFVF(kLitFvf);
-        device->SetStreamSource(0, cubeVertices, 0, sizeof(LitVertex));
-        device->SetIndices(cubeIndices);
         for (int i = 0; i < 40; ++i) {
+            // Cubes and slabs take turns, as the blocks of a level do.
+            device->SetStreamSource(0, i % 2 ? slabVertices : cubeVertices, 0, sizeof(LitVertex));
+            device->SetIndices(i % 2 ? slabIndices : cubeIndices);
             if (i == 20) device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW); // the inner faces
             if (i == 30) device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
             const D3DMATRIX world = World(0.8f + 0.03f * (i % 7), 0.4f * i, 0.25f * i, -3.5f + 0.6f * (i % 12),
@@ -171,7 +186,7 @@ struct D3D9Merge : D3D9Fixture {
             m.Power = 8.0f + 4.0f * (i % 6);
             device->SetMaterial(&m);
             device->SetTransform(D3DTS_WORLD, &world);
-            // Every third cube draws only its first part, from the same buffers.
+            // Every third one draws only its first part.
             const UINT triangles = i % 3 == 2 ? 4 : 12;
             ASSERT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, cubeVertexCount, 0, triangles),
                       D3D_OK);
@@ -211,8 +226,8 @@ TEST_F(D3D9Merge, MergedDrawsGiveTheSamePixels) {
     EXPECT_EQ(single.draws, single.glDraws) << "unmerged, every draw is its own";
     EXPECT_EQ(single.draws, merged.draws);
     EXPECT_EQ(single.primitives, merged.primitives);
-    // Three runs of cubes (two cull changes), three of quads (a refill and a
-    // texture change).
+    // Three runs of cubes and slabs (two cull changes), three of quads (a
+    // refill and a texture change).
     EXPECT_EQ(6u, merged.glDraws);
 
     ASSERT_EQ(expected.size(), actual.size());

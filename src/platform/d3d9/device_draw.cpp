@@ -344,8 +344,16 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitives, UINT first, bool in
         call.vertexBuffer = gl_->streamVertices;
         call.streamOffset = 0;
     } else {
+        // A buffer inside a shared GL buffer starts some way in: its whole
+        // vertices go to the base vertex, so that draws of different meshes
+        // keep one layout and can be merged.
+        const UINT start = vb->store.GlOffset();
         call.vertexBuffer = vb->store.GlName();
-        call.streamOffset = offset;
+        call.streamOffset = offset + start % stride;
+        if (indexed)
+            call.baseVertex += INT(start / stride);
+        else
+            call.first += start / stride;
     }
     if (indexed && upIndices) {
         gl_->BindElementBuffer(gl_->streamIndices);
@@ -353,6 +361,7 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitives, UINT first, bool in
         call.indexBuffer = gl_->streamIndices;
     } else {
         call.indexBuffer = ib ? ib->store.GlName() : 0;
+        if (ib) call.first += ib->store.GlOffset() / indexSize;
     }
     if (merge)
         AddToBatch(call, layout);

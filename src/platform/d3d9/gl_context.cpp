@@ -116,6 +116,57 @@ void GlContext::Enable(GLenum cap, bool& current, bool wanted) {
         glDisable(cap);
 }
 
+namespace {
+constexpr UINT kSharedBufferSize = 8u << 20, kLargestShared = 2u << 20;
+} // namespace
+
+bool GlContext::AllocateShared(UINT length, UINT align, GLuint& name, UINT& offset) {
+    if (length == 0 || length > kLargestShared || align == 0) return false;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (SharedBuffer& buffer : shared_) {
+            for (auto it = buffer.free.begin(); it != buffer.free.end(); ++it) {
+                const UINT start = it->first, end = it->first + it->second;
+                const UINT at = (start + align - 1) / align * align;
+                if (at >= end || end - at < length) continue;
+                buffer.free.erase(it);
+                if (at > start) buffer.free[start] = at - start;
+                if (at + length < end) buffer.free[at + length] = end - (at + length);
+                name = buffer.name;
+                offset = at;
+                return true;
+            }
+        }
+        if (pass == 1) break;
+        SharedBuffer buffer;
+        glGenBuffers(1, &buffer.name);
+        BindArrayBuffer(buffer.name);
+        glBufferData(GL_ARRAY_BUFFER, kSharedBufferSize, nullptr, GL_STATIC_DRAW);
+        buffer.free[0] = kSharedBufferSize;
+        shared_.push_back(std::move(buffer));
+    }
+    return false;
+}
+
+void GlContext::FreeShared(GLuint name, UINT offset, UINT length) {
+    for (SharedBuffer& buffer : shared_) {
+        if (buffer.name != name) continue;
+        auto it = buffer.free.emplace(offset, length).first;
+        auto next = std::next(it);
+        if (next != buffer.free.end() && it->first + it->second == next->first) {
+            it->second += next->second;
+            buffer.free.erase(next);
+        }
+        if (it != buffer.free.begin()) {
+            auto previous = std::prev(it);
+            if (previous->first + previous->second == it->first) {
+                previous->second += it->second;
+                buffer.free.erase(it);
+            }
+        }
+        return;
+    }
+}
+
 void GlContext::ForgetTexture(GLuint name) {
     FlushDraws();
     for (auto& bound : gl.textures)

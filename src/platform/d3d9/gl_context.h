@@ -6,7 +6,9 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <map>
 #include <set>
+#include <vector>
 
 #include "platform/d3d9/ffp_shader.h"
 #include "platform/d3d9_testing.h"
@@ -69,6 +71,13 @@ public:
         if (flushDraws) flushDraws(flushOwner);
     }
 
+    // The game's static buffers (its meshes) share a few large GL buffers, so
+    // that draws of different meshes use the same buffers and can be merged.
+    // A range of length bytes at a multiple of align; false when it is too
+    // large to share.
+    bool AllocateShared(UINT length, UINT align, GLuint& name, UINT& offset);
+    void FreeShared(GLuint name, UINT offset, UINT length);
+
     void BindProgram(GLuint program);
     void BindArrayBuffer(GLuint buffer);
     void BindElementBuffer(GLuint buffer);
@@ -84,6 +93,11 @@ public:
 private:
     GlContext() = default;
     bool Create();
+    struct SharedBuffer {
+        GLuint name;
+        std::map<UINT, UINT> free; // offset -> length
+    };
+    std::vector<SharedBuffer> shared_;
     SDL_Window* hidden_ = nullptr;
     SDL_GLContext context_ = nullptr;
     std::set<Uint32> immediateWindows_;
