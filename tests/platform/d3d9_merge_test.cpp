@@ -18,10 +18,11 @@ struct LitVertex {
 struct ColourVertex {
     float x, y, z;
     D3DCOLOR color;
+    float u, v;
 };
 
 constexpr DWORD kLitFvf = D3DFVF_XYZ | D3DFVF_NORMAL;
-constexpr DWORD kColourFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE;
+constexpr DWORD kColourFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
 // A unit cube whose faces are clockwise seen from outside (Direct3D's front
 // faces); its first 6 triangles are the near and far faces, a "part" of
@@ -106,15 +107,17 @@ struct D3D9Merge : D3D9Fixture {
         ASSERT_EQ(texture->LockRect(0, &lr, nullptr, 0), D3D_OK);
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 4; ++x)
-                static_cast<DWORD*>(lr.pBits)[y * lr.Pitch / 4 + x] = colour;
+                static_cast<DWORD*>(lr.pBits)[y * lr.Pitch / 4 + x] = (x + y) % 2 ? colour : 0xFF808080;
         texture->UnlockRect(0);
     }
 
     void FillQuad(D3DCOLOR colour) {
         ColourVertex* v = nullptr;
         ASSERT_EQ(quadVertices->Lock(0, 0, reinterpret_cast<void**>(&v), D3DLOCK_DISCARD), D3D_OK);
-        const ColourVertex corners[4] = {
-            {-0.5f, 0.5f, 0, colour}, {0.5f, 0.5f, 0, colour}, {-0.5f, -0.5f, 0, colour}, {0.5f, -0.5f, 0, colour}};
+        const ColourVertex corners[4] = {{-0.5f, 0.5f, 0, colour, 0, 0},
+                                         {0.5f, 0.5f, 0, colour, 1, 0},
+                                         {-0.5f, -0.5f, 0, colour, 0, 1},
+                                         {0.5f, -0.5f, 0, colour, 1, 1}};
         const int order[6] = {0, 1, 2, 2, 1, 3};
         for (int i = 0; i < 6; ++i)
             v[i] = corners[order[i]];

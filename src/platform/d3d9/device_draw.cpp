@@ -334,9 +334,12 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitives, UINT first, bool in
     call.world = state_.transforms[0];
     call.material = state_.material;
     call.fvf = state_.fvf;
-    // Draws from the game's own buffers may wait to be merged; a draw of the
-    // caller's memory goes at once, after those that wait.
-    const bool merge = !upVertices && !upIndices && !call.key.rhw && gl_->MergesDraws();
+    // Small draws from the game's own buffers may wait to be merged; a draw
+    // of the caller's memory goes at once, after those that wait. A merged
+    // draw reads its values per vertex, so on a software renderer a large
+    // mesh costs more that way than its own draw call does.
+    const bool merge = !upVertices && !upIndices && !call.key.rhw && count <= kMaxMergedVertices &&
+                       gl_->MergesDraws();
     if (!merge) FlushDraws();
     if (upVertices) {
         gl_->BindArrayBuffer(gl_->streamVertices);

@@ -18,6 +18,8 @@ constexpr int kShaderStages = 4;
 // and normal matrices and its material in a uniform block (floats per draw).
 constexpr int kMaxMergedDraws = 256;
 constexpr int kDrawDataFloats = 48;
+// Draws of more vertices (or indices) than this are never merged.
+constexpr unsigned kMaxMergedVertices = 96;
 
 // Material colour sources after COLORVERTEX and the vertex format are taken
 // into account.
