@@ -136,8 +136,9 @@ GLuint Shader(GLenum type, const char* text) {
     return s;
 }
 
-// The device's lighting of the blocks (one point light, specular on), with
-// the world-view and normal matrices and the material per instance.
+// The device's lighting of the blocks (one point light, specular on, the
+// viewer and normal states the game left), with the world-view and normal
+// matrices and the material per instance.
 const char* const kReferenceVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -155,6 +156,7 @@ layout(location = 12) in vec4 aEmissive;
 layout(location = 13) in float aPower;
 uniform mat4 uProjection;
 uniform vec4 uAmbient, uLightPosition, uLightAttenuation, uLightDiffuse, uLightSpecular, uLightAmbient;
+uniform bool uLocalViewer, uNormalizeNormals;
 out vec4 vDiffuse; out vec4 vSpecular;
 void main() {
     mat4 worldView = mat4(aWorldView0, aWorldView1, aWorldView2, aWorldView3);
@@ -162,6 +164,8 @@ void main() {
     gl_Position = uProjection * pe;
     gl_Position.z = 2.0 * gl_Position.z - gl_Position.w;
     vec3 N = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+    if (uNormalizeNormals && dot(N, N) > 0.0) N = normalize(N);
+    vec3 V = uLocalViewer && length(pe.xyz) > 0.0 ? normalize(-pe.xyz) : vec3(0.0, 0.0, -1.0);
     vec3 d = uLightPosition.xyz - pe.xyz; float dist = length(d);
     vec3 L = dist > 0.0 ? d / dist : vec3(0.0);
     float att = dist > uLightPosition.w ? 0.0 : 1.0 / max(uLightAttenuation.x, 1e-6);
@@ -170,7 +174,7 @@ void main() {
     float nl = dot(N, L);
     if (nl > 0.0) {
         dif = att * nl * uLightDiffuse.rgb;
-        float nh = max(dot(N, normalize(L + vec3(0.0, 0.0, -1.0))), 0.0);
+        float nh = max(dot(N, normalize(L + V)), 0.0);
         spe = att * (aPower > 0.0 ? pow(nh, aPower) : 1.0) * uLightSpecular.rgb;
     }
     vDiffuse = vec4(clamp(aEmissive.rgb + aAmbient.rgb * (uAmbient.rgb + amb) + aDiffuse.rgb * dif, 0.0, 1.0),
@@ -362,8 +366,10 @@ void BM_InstancedReference(benchmark::State& state) {
     device->GetLight(0, &light);
     D3DMATRIX view;
     device->GetTransform(D3DTS_VIEW, &view);
-    DWORD ambient = 0;
+    DWORD ambient = 0, localViewer = 0, normalizeNormals = 0;
     device->GetRenderState(D3DRS_AMBIENT, &ambient);
+    device->GetRenderState(D3DRS_LOCALVIEWER, &localViewer);
+    device->GetRenderState(D3DRS_NORMALIZENORMALS, &normalizeNormals);
     KeepGlState keep;
 
     GLuint program = glCreateProgram();
@@ -404,6 +410,8 @@ void BM_InstancedReference(benchmark::State& state) {
     glUniform4fv(glGetUniformLocation(program, "uLightDiffuse"), 1, &light.Diffuse.r);
     glUniform4fv(glGetUniformLocation(program, "uLightSpecular"), 1, &light.Specular.r);
     glUniform4fv(glGetUniformLocation(program, "uLightAmbient"), 1, &light.Ambient.r);
+    glUniform1i(glGetUniformLocation(program, "uLocalViewer"), localViewer != FALSE);
+    glUniform1i(glGetUniformLocation(program, "uNormalizeNormals"), normalizeNormals != FALSE);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
