@@ -665,6 +665,10 @@ void Device::SubmitBatch() {
         return;
     }
     const size_t n = batch_.size();
+    bool same = true; // every draw draws the same vertices: one instanced draw
+    for (const DrawCall& call : batch_)
+        same = same && call.first == first.first && call.vertices == first.vertices &&
+               call.baseVertex == first.baseVertex;
     drawData_.resize(size_t(kMaxMergedDraws) * kDrawDataFloats);
     batchCounts_.resize(n);
     batchFirsts_.resize(n);
@@ -709,8 +713,14 @@ void Device::SubmitBatch() {
     const GLenum mode = GlMode(first.type);
     if (first.indexed) {
         gl_->BindElementBuffer(first.indexBuffer);
-        glMultiDrawElementsBaseVertex(mode, batchCounts_.data(), first.indexType, batchOffsets_.data(),
-                                      GLsizei(n), baseVertices.data());
+        if (same)
+            glDrawElementsInstancedBaseVertex(mode, batchCounts_[0], first.indexType, batchOffsets_[0],
+                                              GLsizei(n), baseVertices[0]);
+        else
+            glMultiDrawElementsBaseVertex(mode, batchCounts_.data(), first.indexType, batchOffsets_.data(),
+                                          GLsizei(n), baseVertices.data());
+    } else if (same) {
+        glDrawArraysInstanced(mode, batchFirsts_[0], batchCounts_[0], GLsizei(n));
     } else {
         glMultiDrawArrays(mode, batchFirsts_.data(), batchCounts_.data(), GLsizei(n));
     }

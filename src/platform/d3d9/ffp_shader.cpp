@@ -189,18 +189,17 @@ std::string Op(uint8_t op, const std::string& sw, int stage) {
 }
 
 // The per-draw values of a merged draw, found by the draw's index in the
-// multi-draw under the names the single-draw program gives its uniforms.
+// multi-draw (or its instance, when every draw draws the same vertices),
+// under the names the single-draw program gives its uniforms.
 void AppendDrawData(std::string& s) {
     s += "struct DrawData {\n    mat4 worldView;\n    mat3 normalMatrix;\n"
          "    vec4 diffuse, ambient, specular, emissive;\n    float power;\n};\n";
     s += "layout(std140) uniform DrawDataBlock { DrawData uDraw[" + N(kMaxMergedDraws) + "]; };\n";
-    s += "#define uWorldView uDraw[gl_DrawIDARB].worldView\n"
-         "#define uNormalMatrix uDraw[gl_DrawIDARB].normalMatrix\n"
-         "#define uMatDiffuse uDraw[gl_DrawIDARB].diffuse\n"
-         "#define uMatAmbient uDraw[gl_DrawIDARB].ambient\n"
-         "#define uMatSpecular uDraw[gl_DrawIDARB].specular\n"
-         "#define uMatEmissive uDraw[gl_DrawIDARB].emissive\n"
-         "#define uMatPower uDraw[gl_DrawIDARB].power\n";
+    s += "#define DRAW uDraw[gl_DrawIDARB + gl_InstanceID]\n"
+         "#define uWorldView DRAW.worldView\n#define uNormalMatrix DRAW.normalMatrix\n"
+         "#define uMatDiffuse DRAW.diffuse\n#define uMatAmbient DRAW.ambient\n"
+         "#define uMatSpecular DRAW.specular\n#define uMatEmissive DRAW.emissive\n"
+         "#define uMatPower DRAW.power\n";
 }
 
 } // namespace
