@@ -134,6 +134,7 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, 
         x = rect->left;
         y = rect->top;
     }
+    if (l.bits.empty()) ReadTexels(level);
     l.locked = true;
     locked->Pitch = static_cast<INT>(l.width * bpp);
     locked->pBits = l.bits.data() + (size_t(y) * l.width + x) * bpp;
@@ -147,10 +148,23 @@ HRESULT Texture::UnlockRect(UINT level) {
     return D3D_OK;
 }
 
+bool Texture::KeepsTexels() const {
+    return !gl_ || (format_ != D3DFMT_A8R8G8B8 && format_ != D3DFMT_X8R8G8B8);
+}
+
+// The GL copy holds the texels as 0xAARRGGBB, which are the bytes of both
+// 32-bit formats (an X8R8G8B8 texel reads back with its unused byte at 0xFF).
+void Texture::ReadTexels(UINT level) {
+    Level& l = levels_[level];
+    l.bits.resize(size_t(l.width) * l.height * TexelBytes(format_));
+    gl_->BindTexture(0, name_);
+    glGetTexImage(GL_TEXTURE_2D, static_cast<GLint>(level), GL_BGRA, GL_UNSIGNED_BYTE, l.bits.data());
+}
+
 void Texture::Upload(UINT level) {
     if (!gl_) return;
     gl_->FlushDraws(); // merged draws still waiting read the old texels
-    const Level& l = levels_[level];
+    Level& l = levels_[level];
     const UINT bpp = TexelBytes(format_);
     std::vector<DWORD> argb(size_t(l.width) * l.height);
     for (size_t i = 0; i < argb.size(); ++i)
@@ -158,6 +172,7 @@ void Texture::Upload(UINT level) {
     gl_->BindTexture(0, name_);
     // 0xAARRGGBB words in little-endian memory are the bytes B, G, R, A.
     glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, l.width, l.height, GL_BGRA, GL_UNSIGNED_BYTE, argb.data());
+    if (!KeepsTexels()) std::vector<BYTE>().swap(l.bits);
 }
 
 // --- surfaces --------------------------------------------------------------------

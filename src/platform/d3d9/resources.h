@@ -57,6 +57,10 @@ public:
 private:
     ~Texture() override;
     void Upload(UINT level);
+    // A 32-bit texture drawn with OpenGL keeps only the GL copy of its texels
+    // between locks; a lock reads them back.
+    bool KeepsTexels() const;
+    void ReadTexels(UINT level);
     struct Level {
         UINT width, height;
         std::vector<BYTE> bits;
