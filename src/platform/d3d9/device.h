@@ -29,8 +29,9 @@ struct FvfLayout {
 FvfLayout LayoutOf(DWORD fvf);
 UINT VertexCount(D3DPRIMITIVETYPE type, UINT primitives);
 
-// One draw with everything it needs, so that consecutive draws can later be
-// merged: the program key, the buffers and range, the world matrix and material.
+// One draw with everything it needs, so that it can wait to be merged with
+// the next ones: the program key, the buffers, layout and range, the world
+// matrix and material.
 struct DrawCall {
     FfpKey key;
     D3DPRIMITIVETYPE type;
