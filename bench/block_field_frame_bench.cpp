@@ -57,6 +57,11 @@ public:
         return g_app.g_gameState == STATE_PLAYING && g_introPreset == 0;
     }
 
+    ~GameOnGl() {
+        std::error_code ignored;
+        std::filesystem::remove_all(fullDirectory_, ignored);
+    }
+
     // The full field's level file, in a scratch folder of its own.
     const std::string& FullLevelDirectory() const { return fullDirectory_; }
 
