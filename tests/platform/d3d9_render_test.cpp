@@ -836,6 +836,40 @@ TEST_F(D3D9Render, TextureOutlivesItsDevice) {
     tex->Release();
 }
 
+// Only the GL copy of a 32-bit texture stays between locks: a later lock
+// (of the whole level or of a part, of a smaller level too) sees the texels
+// as they were written, and a partial write keeps the rest.
+TEST_F(D3D9Render, LockingAgainReadsTheTexelsBack) {
+    IDirect3DTexture9* tex = nullptr;
+    ASSERT_EQ(device->CreateTexture(8, 4, 2, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &tex, nullptr), D3D_OK);
+    auto texel = [](UINT level, UINT x, UINT y) { return 0x80000000u | (level << 16) | (y << 8) | x; };
+    for (UINT level = 0; level < 2; ++level) {
+        D3DLOCKED_RECT lr;
+        ASSERT_EQ(tex->LockRect(level, &lr, nullptr, 0), D3D_OK);
+        for (UINT y = 0; y < (4u >> level); ++y)
+            for (UINT x = 0; x < (8u >> level); ++x)
+                static_cast<DWORD*>(lr.pBits)[y * lr.Pitch / 4 + x] = texel(level, x, y);
+        tex->UnlockRect(level);
+    }
+    D3DLOCKED_RECT lr;
+    const RECT part = {2, 1, 4, 3};
+    ASSERT_EQ(tex->LockRect(0, &lr, &part, 0), D3D_OK);
+    EXPECT_EQ(texel(0, 2, 1), static_cast<DWORD*>(lr.pBits)[0]);
+    static_cast<DWORD*>(lr.pBits)[lr.Pitch / 4 + 1] = 0xFF123456; // texel (3, 2)
+    tex->UnlockRect(0);
+    for (UINT level = 0; level < 2; ++level) {
+        ASSERT_EQ(tex->LockRect(level, &lr, nullptr, D3DLOCK_READONLY), D3D_OK);
+        for (UINT y = 0; y < (4u >> level); ++y)
+            for (UINT x = 0; x < (8u >> level); ++x) {
+                const DWORD expected = level == 0 && x == 3 && y == 2 ? 0xFF123456 : texel(level, x, y);
+                EXPECT_EQ(expected, static_cast<DWORD*>(lr.pBits)[y * lr.Pitch / 4 + x])
+                    << "level " << level << " at " << x << ", " << y;
+            }
+        tex->UnlockRect(level);
+    }
+    tex->Release();
+}
+
 struct D3D9RenderR5G6B5 : D3D9Render {
     void SetUp() override {
         if (!Create(D3D9_BACKEND_GL, D3DFMT_R5G6B5)) GTEST_SKIP() << "no OpenGL context here";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/d3d9/device.h"
 #include "platform/d3d9/gl_context.h"
 
 namespace d3d9 {
@@ -202,6 +203,7 @@ void Texture::ReadBack(UINT level) {
 // so a picture is held once, not twice, for as long as it lives.
 void Texture::Upload(UINT level) {
     if (!gl_) return;
+    gl_->FlushDraws(); // merged draws still waiting read the old texels
     Level& l = levels_[level];
     const UINT bpp = TexelBytes(format_);
     std::vector<DWORD> argb(size_t(l.width) * l.height);
@@ -242,12 +244,17 @@ HRESULT Surface::UnlockRect() {
 
 // --- buffers -----------------------------------------------------------------------
 
-BufferStore::BufferStore(GlContext* gl, UINT length) : gl_(gl), bytes_(length) {
-    if (gl_) glGenBuffers(1, &name_);
+BufferStore::BufferStore(GlContext* gl, UINT length, UINT sharedAlign) : gl_(gl), bytes_(length) {
+    if (!gl_) return;
+    shared_ = sharedAlign > 0 && gl_->AllocateShared(length, sharedAlign, name_, glOffset_);
+    if (!shared_) glGenBuffers(1, &name_);
 }
 
 BufferStore::~BufferStore() {
-    if (gl_ && name_) {
+    if (gl_ && shared_) {
+        gl_->FlushDraws(); // waiting draws may still read this range
+        gl_->FreeShared(name_, glOffset_, Length());
+    } else if (gl_ && name_) {
         gl_->ForgetBuffer(name_);
         glDeleteBuffers(1, &name_);
     }
@@ -271,10 +278,17 @@ HRESULT BufferStore::Unlock() {
     if (!locked_) return D3DERR_INVALIDCALL;
     locked_ = false;
     if (!gl_ || bytes_.empty()) return D3D_OK;
+    gl_->FlushDraws(); // merged draws still waiting read the old contents
     // The element buffer binding belongs to the vertex array, so every buffer
     // is refreshed through the array-buffer target.
     gl_->BindArrayBuffer(name_);
-    if (whole_ || !uploaded_) {
+    if (shared_) {
+        // The shared buffer keeps its store: only this range is written.
+        const UINT from = whole_ || !uploaded_ ? 0 : lockOffset_;
+        const UINT size = whole_ || !uploaded_ ? Length() : lockSize_;
+        glBufferSubData(GL_ARRAY_BUFFER, glOffset_ + from, size, bytes_.data() + from);
+        uploaded_ = true;
+    } else if (whole_ || !uploaded_) {
         // A fresh store each time: the GPU may still read the previous contents.
         glBufferData(GL_ARRAY_BUFFER, bytes_.size(), bytes_.data(), GL_DYNAMIC_DRAW);
         uploaded_ = true;
@@ -284,8 +298,19 @@ HRESULT BufferStore::Unlock() {
     return D3D_OK;
 }
 
+namespace {
+// Managed buffers that are not dynamic are written once and drawn often (the
+// meshes): they share GL buffers.
+bool Shares(DWORD usage, D3DPOOL pool) {
+    return pool == D3DPOOL_MANAGED && !(usage & D3DUSAGE_DYNAMIC);
+}
+} // namespace
+
+// Vertices start at a whole vertex of their format, so a draw finds them by
+// its base vertex alone.
 VertexBuffer::VertexBuffer(GlContext* gl, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool)
-    : store(gl, length), usage_(usage), fvf_(fvf), pool_(pool) {}
+    : store(gl, length, Shares(usage, pool) ? std::max<UINT>(LayoutOf(fvf).size, 4) : 0), usage_(usage),
+      fvf_(fvf), pool_(pool) {}
 
 HRESULT VertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* desc) {
     if (!desc) return D3DERR_INVALIDCALL;
@@ -298,7 +323,7 @@ VertexBuffer* VertexBuffer::From(IDirect3DVertexBuffer9* buffer) {
 }
 
 IndexBuffer::IndexBuffer(GlContext* gl, UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool)
-    : store(gl, length), usage_(usage), format_(format), pool_(pool) {}
+    : store(gl, length, Shares(usage, pool) ? 4 : 0), usage_(usage), format_(format), pool_(pool) {}
 
 HRESULT IndexBuffer::GetDesc(D3DINDEXBUFFER_DESC* desc) {
     if (!desc) return D3DERR_INVALIDCALL;

@@ -97,18 +97,23 @@ private:
 // Vertex and index buffers share their storage and locking.
 class BufferStore {
 public:
-    BufferStore(GlContext* gl, UINT length);
+    // A store with sharedAlign > 0 lives in one of the context's shared GL
+    // buffers when it fits, at a multiple of sharedAlign.
+    BufferStore(GlContext* gl, UINT length, UINT sharedAlign = 0);
     ~BufferStore();
     HRESULT Lock(UINT offset, UINT size, void** data, DWORD flags);
     HRESULT Unlock();
     UINT Length() const { return static_cast<UINT>(bytes_.size()); }
     const BYTE* Bytes() const { return bytes_.data(); }
     GLuint GlName() const { return name_; }
+    UINT GlOffset() const { return glOffset_; } // where the contents start in the GL buffer
 
 private:
     GlContext* gl_;
     std::vector<BYTE> bytes_;
     GLuint name_ = 0;
+    UINT glOffset_ = 0;
+    bool shared_ = false;
     bool locked_ = false;
     bool whole_ = false;
     bool uploaded_ = false;
