@@ -83,9 +83,11 @@ private:
         ready_ = g_app.Init();
     }
 
-    // Every cell filled, the codes 0..70 in turn as a level file lists them.
+    // Every cell filled, the codes 0..70 in turn as a level file lists them,
+    // in a scratch episode folder inside the game folder: the game reads no
+    // level from outside it.
     void WriteFullLevel() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "korvanel_frame_XXXXXX").string();
+        std::string pattern = "levels/bench_full_XXXXXX";
         fullDirectory_ = std::string(mkdtemp(pattern.data())) + "/";
         const uint32_t n = kSide * kSide * kSide;
         std::vector<uint32_t> words = {kSide, kSide, kSide, n, 0};
