@@ -141,6 +141,9 @@ bool CGameApp::HandleDevice(HRESULT& result) {
     // The effects die with the old device; the burning blocks get their fire back.
     g_explosions.Clear();
     g_lasers.Clear();
+    // A new ball's arrival effect was among them: without it nothing would
+    // ever let the paddle move again.
+    g_balls.ballPlaced = 0;
     RestoreDevice();
     if (g_device != nullptr && g_blockField.blocks != nullptr) {
         for (CListNode* node = g_blockField.blocks->head; node != nullptr; node = node->next)
