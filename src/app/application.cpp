@@ -193,6 +193,9 @@ HRESULT CApplication::CreateDevice(HWND focusWindow) {
                      static_cast<int>(mode.Height), SWP_SHOWWINDOW);
     }
 
+    working_ = {modeIndex, want32Bit, windowed};
+    haveWorking_ = true;
+
     g_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     g_device->SetRenderState(D3DRS_ZENABLE, TRUE);
     IDirect3DSurface9* backBuffer = nullptr;
@@ -220,6 +223,14 @@ HRESULT CApplication::ResetDevice() {
 HRESULT CApplication::RecreateDevice() {
     ResetDevice();
     return CreateDevice(g_window);
+}
+
+bool CApplication::ReturnToWorkingSettings() {
+    if (!haveWorking_) return false;
+    modeIndex = working_.modeIndex;
+    want32Bit = working_.want32Bit;
+    windowed = working_.windowed;
+    return true;
 }
 
 void CApplication::ReleaseDevice() {

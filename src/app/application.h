@@ -26,6 +26,9 @@ public:
     HRESULT CreateDevice(HWND focusWindow);
     HRESULT ResetDevice();
     HRESULT RecreateDevice();
+    // Puts back the mode, colour depth and windowed flag that last made a
+    // device; false when no device was ever made.
+    bool ReturnToWorkingSettings();
     // One frame of the run loop: time, statistics, PreFrame, the quit repost,
     // FrameHook and Frame.
     void RunFrame();
@@ -64,4 +67,11 @@ public:
 
 private:
     int SelectModeIndex(D3DFORMAT format) const;
+
+    struct DeviceSettings {
+        int modeIndex;
+        BYTE want32Bit, windowed;
+    };
+    DeviceSettings working_{};   // what the last device was made with
+    bool haveWorking_ = false;
 };
