@@ -21,7 +21,9 @@ public:
     virtual void ReleaseDevice();
     virtual ~CApplication() = default;
 
-    int Create(HINSTANCE instance, bool configLoaded);
+    // The window, the mode table and the device; false when there is no
+    // window or no device to draw with.
+    bool Create(HINSTANCE instance, bool configLoaded);
     HRESULT EnumerateDisplayModes();
     HRESULT CreateDevice(HWND focusWindow);
     HRESULT ResetDevice();

@@ -25,6 +25,9 @@ std::vector<Win32TestMessageBox> Win32Test_TakeMessageBoxes();
 // The URLs ShellExecuteA accepted while nothing could be launched (headless).
 std::vector<std::string> Win32Test_TakeShellOpens();
 
+// While set, CreateWindowExA makes no window, as without a usable video driver.
+void Win32Test_FailWindowCreation(bool fail);
+
 // The posted messages still waiting, oldest first.
 std::vector<MSG> Win32Test_PostedMessages();
 
