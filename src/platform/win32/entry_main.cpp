@@ -1,5 +1,12 @@
 // The process entry: hands control to the game's WinMain once static
-// construction of the game's globals is over.
-#include "platform/win32.h"
+// construction of the game's globals is over. The same executable also shows
+// the game's message boxes on the desktop, one box a process.
+#include <cstring>
 
-int main(int, char**) { return WinMain(GetModuleHandleA(nullptr), nullptr, (LPSTR) "", SW_SHOWNORMAL); }
+#include "platform/win32.h"
+#include "platform/win32/message_box_process.h"
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], MESSAGE_BOX_ARGUMENT) == 0) return Win32_RunMessageBoxProcess(argc, argv);
+    return WinMain(GetModuleHandleA(nullptr), nullptr, (LPSTR) "", SW_SHOWNORMAL);
+}
