@@ -32,6 +32,13 @@ std::vector<std::string> Win32Test_TakeShellOpens();
 // While set, CreateWindowExA makes no window, as without a usable video driver.
 void Win32Test_FailWindowCreation(bool fail);
 
+// While recording, each Win32_CommitFile ("commit <file name> <bytes on
+// disk>") and each successful MoveFileExA ("move <from> <to>", then "commit
+// folder" with MOVEFILE_WRITE_THROUGH) is noted in order. Starting or
+// stopping a record forgets the last one.
+void Win32Test_RecordFileCommits(bool record);
+std::vector<std::string> Win32Test_TakeFileCommits();
+
 // The posted messages still waiting, oldest first.
 std::vector<MSG> Win32Test_PostedMessages();
 
