@@ -74,6 +74,6 @@ private:
         int modeIndex;
         BYTE want32Bit, windowed;
     };
-    DeviceSettings working_{};   // what the last device was made with
+    DeviceSettings working_{}; // what the last device was made with
     bool haveWorking_ = false;
 };

@@ -2,8 +2,8 @@
 // on SDL's offscreen driver. A request from outside to stop (SIGTERM) ends it
 // cleanly wherever it is, and without a usable video driver it says so and
 // ends at once.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -125,10 +125,12 @@ TEST(GameProcess, SigtermEndsTheGameCleanly) {
 
 TEST(GameProcess, WithoutAUsableVideoDriverTheGameSaysSoAndEnds) {
     const std::filesystem::path errors = ErrorsFile("no_video_errors.txt");
-    GameProcess game({"SDL_VIDEODRIVER=no_such_driver", "SDL_AUDIODRIVER=dummy", "KORVANEL_HEADLESS=1"}, errors);
+    GameProcess game({"SDL_VIDEODRIVER=no_such_driver", "SDL_AUDIODRIVER=dummy", "KORVANEL_HEADLESS=1"},
+                     errors);
     ASSERT_GT(game.pid(), 0);
     ASSERT_TRUE(game.WaitForEnd()) << "the game runs on without a window";
     ASSERT_TRUE(WIFEXITED(game.status()));
     EXPECT_EQ(1, WEXITSTATUS(game.status()));
-    EXPECT_NE(std::string::npos, ReadAll(errors).find("The game window could not be made")) << ReadAll(errors);
+    EXPECT_NE(std::string::npos, ReadAll(errors).find("The game window could not be made"))
+        << ReadAll(errors);
 }

@@ -7,6 +7,7 @@
 #include "platform/win32/message_box_process.h"
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], MESSAGE_BOX_ARGUMENT) == 0) return Win32_RunMessageBoxProcess(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], MESSAGE_BOX_ARGUMENT) == 0)
+        return Win32_RunMessageBoxProcess(argc, argv);
     return WinMain(GetModuleHandleA(nullptr), nullptr, (LPSTR) "", SW_SHOWNORMAL);
 }

@@ -46,7 +46,8 @@ BOOL Win32_CommitFile(FILE* stream) {
     if (fd < 0) return FALSE;
     if (TheLog().on) {
         std::error_code ignored;
-        const std::string path = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), ignored);
+        const std::string path =
+            std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), ignored);
         struct stat st {};
         fstat(fd, &st);
         Note("commit", NameOf(path), std::to_string(st.st_size));

@@ -58,9 +58,12 @@ BoxOutcome ShowBoxUntilQuit(Uint32 flags, const char* caption, const char* text)
     if (Win32_QuitRequested()) return BOX_NOT_SHOWN;
     // Everything the new process is given is made before it is forked.
     const std::string flagText = std::to_string(flags);
-    char* const argv[] = {const_cast<char*>("korvanel"), const_cast<char*>(MESSAGE_BOX_ARGUMENT),
-                          const_cast<char*>(flagText.c_str()), const_cast<char*>(caption),
-                          const_cast<char*>(text), nullptr};
+    char* const argv[] = {const_cast<char*>("korvanel"),
+                          const_cast<char*>(MESSAGE_BOX_ARGUMENT),
+                          const_cast<char*>(flagText.c_str()),
+                          const_cast<char*>(caption),
+                          const_cast<char*>(text),
+                          nullptr};
     std::vector<char*> environment;
     for (char** e = environ; *e != nullptr; ++e)
         environment.push_back(*e);
@@ -82,7 +85,8 @@ BoxOutcome ShowBoxUntilQuit(Uint32 flags, const char* caption, const char* text)
     for (;;) {
         int status = 0;
         const pid_t done = waitpid(child, &status, WNOHANG);
-        if (done == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? BOX_ANSWERED : BOX_NOT_SHOWN;
+        if (done == child)
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? BOX_ANSWERED : BOX_NOT_SHOWN;
         if (done < 0 && errno != EINTR) return BOX_NOT_SHOWN;
         if (Win32_QuitRequested()) {
             kill(-child, SIGKILL);
