@@ -48,7 +48,7 @@ LRESULT CALLBACK CApplication::StaticWndProc(HWND window, UINT message, WPARAM w
     return instance->WndProc(window, message, wParam, lParam);
 }
 
-int CApplication::Create(HINSTANCE moduleInstance, bool loaded) {
+bool CApplication::Create(HINSTANCE moduleInstance, bool loaded) {
     configLoaded = loaded ? 1 : 0;
 
     WNDCLASSEXA wc{};
@@ -66,17 +66,19 @@ int CApplication::Create(HINSTANCE moduleInstance, bool loaded) {
     g_window = CreateWindowExA(0, title, title, style, x, y, rc.right - rc.left, rc.bottom - rc.top,
                                GetDesktopWindow(), nullptr, moduleInstance, nullptr);
     active = 0;
+    // Without a window (no usable video driver) there is nothing to draw in.
+    if (g_window == nullptr) return false;
     style = static_cast<DWORD>(GetWindowLongA(g_window, GWL_STYLE));
     SetActiveWindow(g_window);
     SetFocus(g_window);
 
-    if (FAILED(EnumerateDisplayModes())) return 0;
-    if (FAILED(CreateDevice(g_window)) || g_device == nullptr) return 0;
+    if (FAILED(EnumerateDisplayModes())) return false;
+    if (FAILED(CreateDevice(g_window)) || g_device == nullptr) return false;
 
     g_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, OPAQUE_BLACK, 1.0f, 0);
     if (SUCCEEDED(g_device->BeginScene())) g_device->EndScene();
     g_device->Present(nullptr, nullptr, nullptr, nullptr);
-    return 0;
+    return true;
 }
 
 HRESULT CApplication::EnumerateDisplayModes() {
@@ -193,6 +195,9 @@ HRESULT CApplication::CreateDevice(HWND focusWindow) {
                      static_cast<int>(mode.Height), SWP_SHOWWINDOW);
     }
 
+    working_ = {modeIndex, want32Bit, windowed};
+    haveWorking_ = true;
+
     g_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     g_device->SetRenderState(D3DRS_ZENABLE, TRUE);
     IDirect3DSurface9* backBuffer = nullptr;
@@ -220,6 +225,14 @@ HRESULT CApplication::ResetDevice() {
 HRESULT CApplication::RecreateDevice() {
     ResetDevice();
     return CreateDevice(g_window);
+}
+
+bool CApplication::ReturnToWorkingSettings() {
+    if (!haveWorking_) return false;
+    modeIndex = working_.modeIndex;
+    want32Bit = working_.want32Bit;
+    windowed = working_.windowed;
+    return true;
 }
 
 void CApplication::ReleaseDevice() {

@@ -21,11 +21,16 @@ public:
     virtual void ReleaseDevice();
     virtual ~CApplication() = default;
 
-    int Create(HINSTANCE instance, bool configLoaded);
+    // The window, the mode table and the device; false when there is no
+    // window or no device to draw with.
+    bool Create(HINSTANCE instance, bool configLoaded);
     HRESULT EnumerateDisplayModes();
     HRESULT CreateDevice(HWND focusWindow);
     HRESULT ResetDevice();
     HRESULT RecreateDevice();
+    // Puts back the mode, colour depth and windowed flag that last made a
+    // device; false when no device was ever made.
+    bool ReturnToWorkingSettings();
     // One frame of the run loop: time, statistics, PreFrame, the quit repost,
     // FrameHook and Frame.
     void RunFrame();
@@ -64,4 +69,11 @@ public:
 
 private:
     int SelectModeIndex(D3DFORMAT format) const;
+
+    struct DeviceSettings {
+        int modeIndex;
+        BYTE want32Bit, windowed;
+    };
+    DeviceSettings working_{}; // what the last device was made with
+    bool haveWorking_ = false;
 };

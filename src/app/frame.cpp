@@ -93,6 +93,7 @@ HRESULT CGameApp::Frame() {
         RollScore(dt);
     }
 
+    IDirect3DDevice9* const sceneDevice = g_device;
     g_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
     if (SUCCEEDED(g_device->BeginScene())) {
         UpdateLight();
@@ -100,8 +101,10 @@ HRESULT CGameApp::Frame() {
         if (g_gameState == STATE_STARTUP) g_gameState = STATE_INTRO; // the first drawn frame
         if (g_gameState == STATE_INTRO) DrawIntro(dt);
         if (IsMenuState(g_gameState) && DrawMenuStates(dt)) {
-            // The menus started play: the next frame draws the game.
-            g_device->EndScene();
+            // The menus started play, or applied new graphics options: the
+            // next frame draws on whatever device there is then. A scene
+            // begun on a device that is gone is not ended.
+            if (g_device == sceneDevice) g_device->EndScene();
             return 0;
         }
         BrightenBackground(dt);
@@ -141,6 +144,9 @@ bool CGameApp::HandleDevice(HRESULT& result) {
     // The effects die with the old device; the burning blocks get their fire back.
     g_explosions.Clear();
     g_lasers.Clear();
+    // A new ball's arrival effect was among them: without it nothing would
+    // ever let the paddle move again.
+    g_balls.ballPlaced = 0;
     RestoreDevice();
     if (g_device != nullptr && g_blockField.blocks != nullptr) {
         for (CListNode* node = g_blockField.blocks->head; node != nullptr; node = node->next)
@@ -309,8 +315,10 @@ bool CGameApp::DrawMenuStates(float dt) {
     DrawAtGrey(g_font.background, introScaleX, introScaleY, menuFade);
     if (g_menu == nullptr) return false;
     DrawPagesBelowItems(dt);
+    IDirect3DDevice9* const sceneDevice = g_device;
     g_menu->HandleInput();
     g_menu->UpdateHover();
+    if (g_device != sceneDevice) return true; // the graphics options made a new device, or none
     if (g_gameState == STATE_PLAYING) return true;
     g_menu->Render(dt);
     DrawPagesOverItems(dt);

@@ -288,7 +288,18 @@ void OpenWebsiteLink() { PostMessageA(g_app.g_window, WM_COMMAND, COMMAND_OPEN_W
 
 void CGameApp::RestoreDevice() {
     active = 0;
+    // Settings the adapter refuses give way to the ones that last worked;
+    // when even those make no device the game ends, with them stored.
     RecreateDevice();
+    if (g_device == nullptr && ReturnToWorkingSettings()) CreateDevice(g_window);
+    if (g_device == nullptr) {
+        quit = 1;
+        g_files.WriteConfig("config.cfg");
+        // The next frame closes the window; it draws nothing without a device.
+        lastTime = static_cast<float>(CKitTimer::GetAbsoluteTime());
+        active = 1;
+        return;
+    }
     CreateLoadingFont();
     ShowLoadingScreen(g_loadTexts[1], RESTORING_TEXT_WIDTH);
     InitLight();

@@ -48,7 +48,7 @@ private:
     void UpdatePlaying(float dt);
     void RollScore(float dt);
     void DrawIntro(float dt);
-    bool DrawMenuStates(float dt); // true when the menu input started play
+    bool DrawMenuStates(float dt); // true when the menu input started play or replaced the device
     void DrawPagesBelowItems(float dt);
     void DrawPagesOverItems(float dt);
     bool DimsBackground() const;

@@ -5,10 +5,11 @@
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     g_menu = new CMenuSystem;
     const bool configLoaded = g_files.ReadConfig("config.cfg");
-    g_app.Create(instance, configLoaded);
-    // Nothing may draw without a device; the display-mode check has already
-    // said why when the adapter offers no usable mode.
-    if (g_app.g_device == nullptr) {
+    // Nothing may draw without a window and a device; the display-mode check
+    // has already said why when the adapter offers no usable mode.
+    if (!g_app.Create(instance, configLoaded) || g_app.g_device == nullptr) {
+        if (g_app.g_window == nullptr)
+            MessageBoxA(nullptr, "The game window could not be made", g_app.title, MB_ICONERROR);
         g_app.ReleaseDevice();
         return 1;
     }

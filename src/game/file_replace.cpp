@@ -24,9 +24,13 @@ bool ReplaceFileBytes(const char* file, const void* data, size_t size) {
     FILE* stream = Win32_fopen(temporary.c_str(), "wb");
     if (!stream) return false;
     bool ok = size == 0 || std::fwrite(data, 1, size, stream) == size;
-    ok = std::fflush(stream) == 0 && ok;
+    // The new bytes are on the disk before the name moves to them, and the
+    // move itself is made lasting: a power cut leaves the old file or the
+    // new one, whole.
+    ok = Win32_CommitFile(stream) && ok;
     ok = std::fclose(stream) == 0 && ok;
-    if (ok && MoveFileExA(temporary.c_str(), file, MOVEFILE_REPLACE_EXISTING)) return true;
+    if (ok && MoveFileExA(temporary.c_str(), file, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
     DeleteFileA(temporary.c_str());
     return false;
 }

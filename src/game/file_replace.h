@@ -9,6 +9,7 @@
 // Reads every byte of the file; false when it cannot be opened or read.
 bool ReadFileBytes(const char* file, std::vector<uint8_t>& bytes);
 
-// Writes the bytes to "<file>.tmp", then renames that over the file. False,
+// Writes the bytes to "<file>.tmp", puts them on the disk, then renames that
+// over the file and puts the rename on the disk. False,
 // with the file as it was and no temporary left behind, when any step fails.
 bool ReplaceFileBytes(const char* file, const void* data, size_t size);

@@ -145,6 +145,7 @@ typedef WORD ATOM;
 #define FILE_ATTRIBUTE_ARCHIVE 0x00000020
 #define FILE_ATTRIBUTE_NORMAL 0x00000080
 #define MOVEFILE_REPLACE_EXISTING 0x00000001
+#define MOVEFILE_WRITE_THROUGH 0x00000008
 
 typedef struct _SECURITY_ATTRIBUTES {
     DWORD nLength;
@@ -266,10 +267,15 @@ DWORD GetCurrentDirectoryA(DWORD bufferLength, LPSTR buffer);
 BOOL SetCurrentDirectoryA(LPCSTR pathName);
 // fopen with the name mapped first; files are always binary.
 FILE* Win32_fopen(const char* windowsPath, const char* mode);
+// With MOVEFILE_WRITE_THROUGH the rename itself reaches the disk before the
+// call returns.
 BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags);
 // Makes one folder; FALSE when it exists already or its parent is missing.
 // The security attributes are ignored.
 BOOL CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES securityAttributes);
+// Flushes the stream and puts what was written to it on the disk (the CRT's
+// fflush and _commit); FALSE when either fails.
+BOOL Win32_CommitFile(FILE* stream);
 BOOL DeleteFileA(LPCSTR fileName);
 // Matches '*' and '?' case-insensitively; names come back sorted by their
 // upper-cased bytes, so "level_10.bbl" precedes "level_2.bbl".

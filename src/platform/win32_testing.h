@@ -21,9 +21,23 @@ struct Win32TestMessageBox {
 };
 void Win32Test_CaptureMessageBoxes(bool capture);
 std::vector<Win32TestMessageBox> Win32Test_TakeMessageBoxes();
+// While set (and not capturing), boxes are shown as on a desktop, by this
+// function run in the box's own process: true means the box was answered.
+// Null goes back to the display's own boxes.
+void Win32Test_ShowMessageBoxesWith(bool (*show)(const char* caption, const char* text));
 
 // The URLs ShellExecuteA accepted while nothing could be launched (headless).
 std::vector<std::string> Win32Test_TakeShellOpens();
+
+// While set, CreateWindowExA makes no window, as without a usable video driver.
+void Win32Test_FailWindowCreation(bool fail);
+
+// While recording, each Win32_CommitFile ("commit <file name> <bytes on
+// disk>") and each successful MoveFileExA ("move <from> <to>", then "commit
+// folder" with MOVEFILE_WRITE_THROUGH) is noted in order. Starting or
+// stopping a record forgets the last one.
+void Win32Test_RecordFileCommits(bool record);
+std::vector<std::string> Win32Test_TakeFileCommits();
 
 // The posted messages still waiting, oldest first.
 std::vector<MSG> Win32Test_PostedMessages();

@@ -334,3 +334,20 @@ TEST_F(FrameTest, LostDeviceSkipsFramesUntilItCanBeReset) {
     EXPECT_EQ(0, g_app.Frame());
     EXPECT_GT(g_shownScore, 0.0f);
 }
+
+TEST_F(FrameTest, ResetDuringABallsArrivalLeavesThePaddleFree) {
+    g_introPreset = 0;
+    g_balls.ballPlaced = 1; // a ball was just put on the paddle; its arrival effect runs
+    IDirect3DDevice9* before = g_app.g_device;
+    D3D9Test_ForceDeviceLoss(before);
+    D3D9Test_SetWindowFocus(before, true);
+    EXPECT_EQ(0, g_app.Frame());
+    EXPECT_EQ(0, g_balls.ballPlaced) << "the arrival effect went with the old device";
+
+    g_paddle.position.x = 0.0f;
+    DInputTest_SetKey(DIK_RIGHT, true);
+    Frame(0.05); // the keyboard the restore made anew is acquired by its first poll
+    Frame(0.05);
+    DInputTest_SetKey(DIK_RIGHT, false);
+    EXPECT_GT(g_paddle.position.x, 0.0f) << "the paddle follows the keys again";
+}

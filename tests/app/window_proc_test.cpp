@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/app_test_support.h"
 #include "engine/kit_timer.h"
 
@@ -68,21 +71,45 @@ TEST_F(WindowProc, WebsiteCommandIsHandled) {
     EXPECT_EQ(0, Send(WM_COMMAND, COMMAND_OPEN_WEBSITE + 1));
 }
 
-TEST(WinMain, WithoutADeviceEndsBeforeTheStartUp) {
-    Win32Test_Reset();
-    D3D9Test_SetBackend(D3D9_BACKEND_NULL);
-    D3D9Test_RefuseDeviceType(D3DFMT_X8R8G8B8, true);
-    D3D9Test_RefuseDeviceType(D3DFMT_R5G6B5, true);
-    Win32Test_CaptureMessageBoxes(true);
-    EXPECT_EQ(1, WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL));
-    std::vector<Win32TestMessageBox> boxes = Win32Test_TakeMessageBoxes();
-    ASSERT_EQ(1u, boxes.size());
-    EXPECT_EQ("D3DDEVTYPE_HAL is not supported", boxes[0].text);
-    EXPECT_EQ(0, g_app.active) << "Init never ran";
-    EXPECT_EQ(nullptr, g_app.direct3D);
-    Win32Test_CaptureMessageBoxes(false);
-    D3D9Test_ResetAdapter();
-    Win32Test_Reset();
+// Without a window or a device the start-up never runs: WinMain says why
+// where it can and ends with 1.
+TEST(WinMain, WithoutAWindowOrADeviceEndsBeforeTheStartUp) {
+    struct Case {
+        const char* name;
+        void (*breakIt)();
+        std::vector<std::string> expectBoxes;
+    };
+    const Case cases[] = {
+        {"no window", [] { Win32Test_FailWindowCreation(true); }, {"The game window could not be made"}},
+        {"no full-screen support",
+         [] {
+             D3D9Test_RefuseDeviceType(D3DFMT_X8R8G8B8, true);
+             D3D9Test_RefuseDeviceType(D3DFMT_R5G6B5, true);
+         },
+         {"D3DDEVTYPE_HAL is not supported"}},
+        {"every device refused", [] { D3D9Test_RefuseCreateDevice(0, true); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Win32Test_Reset();
+        D3D9Test_SetBackend(D3D9_BACKEND_NULL);
+        D3D9Test_ResetAdapter();
+        Win32Test_CaptureMessageBoxes(true);
+        g_app.active = 0;
+        c.breakIt();
+        EXPECT_EQ(1, WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL));
+        std::vector<std::string> texts;
+        for (const Win32TestMessageBox& box : Win32Test_TakeMessageBoxes())
+            texts.push_back(box.text);
+        EXPECT_EQ(c.expectBoxes, texts);
+        EXPECT_EQ(0, g_app.active) << "Init never ran";
+        EXPECT_EQ(nullptr, g_app.direct3D);
+        EXPECT_EQ(nullptr, g_app.g_device);
+        Win32Test_FailWindowCreation(false);
+        Win32Test_CaptureMessageBoxes(false);
+        D3D9Test_ResetAdapter();
+        Win32Test_Reset();
+    }
 }
 
 TEST(WinMain, CloseEndsTheRunCleanly) {

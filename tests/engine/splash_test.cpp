@@ -9,6 +9,7 @@
 #include "engine/font.h"
 #include "engine/font_fixture.h"
 #include "platform/dinput_testing.h"
+#include "platform/win32/sdl_bridge.h"
 #include "platform/win32_testing.h"
 
 namespace {
@@ -199,16 +200,44 @@ TEST_F(SplashTest, HeldSkipKeysFadeOutAndEndWithTheBlack) {
     }
 }
 
+// A close, or a quit request from outside (SIGTERM reaches SDL as its quit
+// event; with no window to close it becomes WM_QUIT), ends the splash at once
+// and stays queued for the run loop.
 TEST_F(SplashTest, ACloseRequestEndsItAndStaysQueuedForTheRunLoop) {
-    font.splash[0] = MakeTexture(64, 64);
-    font.splash[1] = MakeTexture(64, 64);
-    bool posted = false;
-    driver.onFrame = [&](double elapsed) {
-        if (!posted && elapsed >= 1.0) posted = PostMessageA(nullptr, WM_CLOSE, 0, 0) != FALSE;
+    Win32Test_Reset(); // no window
+    ASSERT_TRUE(Win32_InitSdlVideo());
+    struct Case {
+        const char* name;
+        void (*request)();
+        UINT expectMessage;
     };
-    font.PlaySplash(1.0f, 1.0f, info1, info2);
-    EXPECT_NEAR(1.0, Elapsed(), 0.02);
-    MSG msg;
-    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
-    EXPECT_EQ(UINT(WM_CLOSE), msg.message);
+    const Case cases[] = {
+        {"close posted", [] { PostMessageA(nullptr, WM_CLOSE, 0, 0); }, WM_CLOSE},
+        {"quit from outside",
+         [] {
+             SDL_Event quit{};
+             quit.type = SDL_QUIT;
+             SDL_PushEvent(&quit);
+         },
+         WM_QUIT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        font.splash[0] = MakeTexture(64, 64);
+        font.splash[1] = MakeTexture(64, 64);
+        const double start = Elapsed();
+        bool asked = false;
+        driver.onFrame = [&](double elapsed) {
+            if (!asked && elapsed - start >= 1.0) {
+                c.request();
+                asked = true;
+            }
+        };
+        font.PlaySplash(1.0f, 1.0f, info1, info2);
+        EXPECT_NEAR(1.0, Elapsed() - start, 0.02);
+        MSG msg;
+        ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_EQ(c.expectMessage, msg.message);
+        font.splash[0] = font.splash[1] = nullptr; // the fixture owns the textures
+    }
 }

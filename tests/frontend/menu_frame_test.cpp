@@ -6,6 +6,7 @@
 #include "app/game_texts.h"
 #include "engine/gdi_font.h"
 #include "frontend/menu_fixture.h"
+#include "game/file_replace.h"
 #include "scene/camera.h"
 
 namespace {
@@ -243,6 +244,83 @@ TEST_F(MenuFrameTest, ApplyingTheGraphicsOptionsInAFrameRecreatesTheDeviceAndGoe
     Frame();
     EXPECT_EQ(0, g_app.suspended) << "the next frame draws and presents on the new device";
     EXPECT_EQ(D3D_OK, g_app.g_device->TestCooperativeLevel());
+}
+
+namespace {
+// The first bytes of config.cfg: windowed flag, mode index, 32-bit flag.
+std::vector<int> StoredDisplaySettings(const std::filesystem::path& file) {
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(file.string().c_str(), bytes) || bytes.size() < 3) return {};
+    return {bytes[0], bytes[1], bytes[2]};
+}
+} // namespace
+
+// A change the adapter makes no device for goes back to the mode, depth and
+// window in use; when those make none either, the game ends with them stored,
+// and no frame draws on the missing device.
+TEST_F(MenuFrameTest, GraphicsOptionsThatMakeNoDeviceGoBackToTheWorkingOnes) {
+    const int working = g_app.modeIndex;
+    ASSERT_STREQ("1024x768", g_app.modeNames[working]);
+    struct Case {
+        const char* name;
+        bool refuseEveryDevice;
+        bool expectDevice;
+    };
+    const Case cases[] = {
+        {"only the new depth is refused", false, true},
+        {"no device at all", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir.root() / "config.cfg");
+        g_menu->current = Item(SECTION_OPTIONS, 1);
+        std::snprintf(Item(SECTION_GRAPHICS, 1)->valueText, MENU_TEXT_SIZE, "Window");
+        std::snprintf(Item(SECTION_GRAPHICS, 2)->valueText, MENU_TEXT_SIZE, "640x480");
+        std::snprintf(Item(SECTION_GRAPHICS, 3)->valueText, MENU_TEXT_SIZE, "32");
+        D3D9Test_RefuseDeviceType(D3DFMT_X8R8G8B8, true); // the table already lists its modes
+        D3D9Test_RefuseCreateDevice(0, c.refuseEveryDevice);
+        Item(SECTION_GRAPHICS, 4)->highlighted = 1;
+        g_menu->keyboardMode = 1;
+        DInputTest_SetKey(DIK_RETURN, true);
+        Frame();
+        DInputTest_SetKey(DIK_RETURN, false);
+        Frame();
+        EXPECT_EQ(0, g_app.windowed);
+        EXPECT_EQ(0, g_app.want32Bit);
+        EXPECT_EQ(working, g_app.modeIndex);
+        EXPECT_EQ(c.expectDevice, g_app.g_device != nullptr);
+        if (c.expectDevice) {
+            EXPECT_EQ(1024u, g_app.mode.Width);
+            EXPECT_EQ(D3DFMT_R5G6B5, g_app.backBufferFormat);
+            EXPECT_EQ(0, g_app.quit);
+            EXPECT_EQ(0, g_app.suspended) << "the frame after presents on the device";
+            EXPECT_TRUE(StoredDisplaySettings(dir.root() / "config.cfg").empty());
+        } else {
+            EXPECT_EQ(1, g_app.quit);
+            EXPECT_EQ((std::vector<int>{0, working, 0}), StoredDisplaySettings(dir.root() / "config.cfg"));
+            EXPECT_EQ(1, g_app.active) << "frames run, so the next one closes the window";
+        }
+        D3D9Test_RefuseCreateDevice(0, false);
+        D3D9Test_RefuseDeviceType(D3DFMT_X8R8G8B8, false);
+        if (g_app.g_device == nullptr) {
+            ASSERT_EQ(0, g_app.CreateDevice(nullptr));
+        }
+        g_app.quit = 0;
+    }
+}
+
+TEST_F(MenuFrameTest, ALostDeviceThatCannotBeMadeAgainEndsTheGame) {
+    g_app.g_gameState = STATE_PLAYING;
+    D3D9Test_ForceDeviceLoss(g_app.g_device);
+    Frame();
+    D3D9Test_SetWindowFocus(g_app.g_device, true);
+    D3D9Test_RefuseCreateDevice(0, true);
+    Frame();
+    EXPECT_EQ(nullptr, g_app.g_device);
+    EXPECT_EQ(1, g_app.quit) << "not a black window for ever";
+    EXPECT_EQ((std::vector<int>{0, g_app.modeIndex, 0}), StoredDisplaySettings(dir.root() / "config.cfg"));
+    Frame();
+    EXPECT_EQ(1, g_app.suspended) << "a frame without a device draws nothing";
 }
 
 TEST_F(MenuFrameTest, PagesDrawTheirPicturesAndTextsAroundTheItems) {

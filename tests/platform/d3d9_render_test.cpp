@@ -101,6 +101,36 @@ TEST_F(D3D9Render, ClearAndScreenPixelCentres) {
         EXPECT_TRUE(ColorNear(pixels[c.y * width + c.x], c.color, 0)) << c.x << "," << c.y;
 }
 
+// Edges that lie exactly on pixel centres follow Direct3D's top-left rule:
+// the top row and the left column are drawn, the bottom row and the right
+// column are not, whichever way round the triangles are given.
+TEST_F(D3D9Render, ScreenEdgesOnPixelCentresFollowTheTopLeftRule) {
+    const ScreenVertex strip[4] = {{10, 10, 0.5f, 1, 0xFFFF0000, 0, 0},
+                                   {20, 10, 0.5f, 1, 0xFFFF0000, 1, 0},
+                                   {10, 20, 0.5f, 1, 0xFFFF0000, 0, 1},
+                                   {20, 20, 0.5f, 1, 0xFFFF0000, 1, 1}};
+    const ScreenVertex reversed[4] = {strip[3], strip[2], strip[1], strip[0]};
+    for (const ScreenVertex* quad : {strip, reversed}) {
+        Clear(0xFF000000);
+        device->SetFVF(kScreenFvf);
+        ASSERT_EQ(D3D_OK, device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ScreenVertex)));
+        const auto pixels = Pixels();
+        int firstRow = -1, lastRow = -1, firstColumn = -1, lastColumn = -1;
+        for (int y = 0; y < int(height); ++y)
+            for (int x = 0; x < int(width); ++x) {
+                if ((pixels[size_t(y) * width + x] & 0xFFFFFF) == 0) continue;
+                if (firstRow < 0) firstRow = y;
+                lastRow = y;
+                if (firstColumn < 0 || x < firstColumn) firstColumn = x;
+                if (x > lastColumn) lastColumn = x;
+            }
+        EXPECT_EQ(10, firstRow);
+        EXPECT_EQ(19, lastRow);
+        EXPECT_EQ(10, firstColumn);
+        EXPECT_EQ(19, lastColumn);
+    }
+}
+
 // Projected geometry is rasterised with Direct3D's pixel centres: an edge at
 // screen coordinate 10.3 leaves pixel 10 out and takes pixel 11.
 TEST_F(D3D9Render, ProjectedEdgesFollowPixelCentres) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/win32.h"
@@ -260,6 +263,93 @@ TEST_F(Win32Messages, OneCloseIsQueuedAtATime) {
             SDL_PushEvent(&quit);
         EXPECT_EQ(-1, PumpAndDispatch());
         EXPECT_EQ((std::vector<Delivered>{close}), g_log);
+    }
+}
+
+void PushQuit() {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
+// SIGTERM and SIGINT reach the game as SDL's quit event: the window closes as
+// its close button closes it, also while the loop waits in GetMessageA.
+TEST_F(Win32Messages, QuitRequestWhileWaitingClosesTheWindow) {
+    PushQuit();
+    MSG msg{};
+    ASSERT_TRUE(GetMessageA(&msg, nullptr, 0, 0));
+    EXPECT_EQ(static_cast<UINT>(WM_CLOSE), msg.message);
+    EXPECT_EQ(window, msg.hwnd);
+    DispatchMessageA(&msg);
+    EXPECT_FALSE(GetMessageA(&msg, nullptr, 0, 0)) << "WM_QUIT from the window's WM_DESTROY";
+    EXPECT_EQ(3u, msg.wParam);
+}
+
+// With no window to close, a quit request ends the message loop itself.
+TEST(Win32Quit, QuitRequestWithoutAWindowEndsTheLoop) {
+    Win32Test_Reset();
+    ASSERT_TRUE(Win32_InitSdlVideo());
+    PushQuit();
+    MSG msg{};
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(static_cast<UINT>(WM_QUIT), msg.message);
+    EXPECT_EQ(0u, msg.wParam);
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) << "one quit";
+    Win32Test_Reset();
+}
+
+namespace {
+bool AnswerAtOnce(const char*, const char*) {
+    return true;
+}
+bool CannotShow(const char*, const char*) {
+    return false;
+}
+// The box asks the game to quit, as a SIGTERM from outside would, and then
+// waits for an answer that never comes.
+bool QuitWhileShown(const char*, const char*) {
+    kill(getppid(), SIGTERM);
+    for (;;)
+        pause();
+}
+bool NeverAnswer(const char*, const char*) {
+    for (;;)
+        pause();
+}
+} // namespace
+
+// A box on the desktop ends when it is answered, or at once on a quit
+// request, which then closes the window; a box that cannot be shown, or that
+// the quit closed, leaves its text on standard error.
+TEST_F(Win32Messages, MessageBoxEndsOnAnAnswerOrAQuitRequest) {
+    struct sigaction current {};
+    ASSERT_EQ(0, sigaction(SIGTERM, nullptr, &current));
+    ASSERT_NE(SIG_DFL, current.sa_handler) << "SDL turns SIGTERM into its quit event";
+    struct Case {
+        const char* name;
+        bool (*show)(const char*, const char*);
+        bool quitBefore;
+        bool expectPrinted;
+        int expectQuitCode; // -1: the window stays
+    };
+    const Case cases[] = {
+        {"answered", AnswerAtOnce, false, false, -1},
+        {"not shown", CannotShow, false, true, -1},
+        {"quit while shown", QuitWhileShown, false, true, 3},
+        {"quit before it shows", NeverAnswer, true, true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (window == nullptr) SetUp();
+        Win32Test_ShowMessageBoxesWith(c.show);
+        if (c.quitBefore) PushQuit();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(IDOK, MessageBoxA(window, "Could't load the level", "Korvanel", MB_ICONERROR));
+        const std::string printed = testing::internal::GetCapturedStderr();
+        Win32Test_ShowMessageBoxesWith(nullptr);
+        EXPECT_EQ(c.expectPrinted, printed.find("Could't load the level") != std::string::npos) << printed;
+        EXPECT_EQ(c.expectQuitCode, PumpAndDispatch());
+        if (c.expectQuitCode != -1) window = nullptr;
     }
 }
 

@@ -233,10 +233,15 @@ std::string GenerateVertexShader(const FfpKey& k) {
     s += "void main() {\n";
     if (k.rhw) {
         // Screen pixels with Direct3D's pixel centres on whole coordinates;
-        // w = 1 / rhw keeps the interpolation perspective-correct.
+        // w = 1 / rhw keeps the interpolation perspective-correct. OpenGL
+        // draws a row of pixel centres that lies on a shape's bottom edge and
+        // leaves out one on its top edge, Direct3D the other way round.
+        // Lifting every shape by 1/64 pixel (more than the rasteriser's
+        // sub-pixel step, too little to move any other edge) puts such edges
+        // just above the centres, where both agree.
         s += "    float w = aPos.w > 0.0 ? 1.0 / aPos.w : 1.0;\n"
              "    vec2 ndc = vec2(2.0 * (aPos.x + 0.5 - uViewport.x) / uViewport.z - 1.0,\n"
-             "                    1.0 - 2.0 * (aPos.y + 0.5 - uViewport.y) / uViewport.w);\n"
+             "                    1.0 - 2.0 * (aPos.y + 0.5 - 0.015625 - uViewport.y) / uViewport.w);\n"
              "    gl_Position = vec4(ndc * w, (2.0 * aPos.z - 1.0) * w, w);\n"
              "    vec4 pe = vec4(0.0);\n";
     } else {

@@ -1,7 +1,11 @@
 // The process entry: hands control to the game's WinMain once static
-// construction of the game's globals is over.
+// construction of the game's globals is over. The same executable also shows
+// the game's message boxes on the desktop, one box a process.
+#include <cstring>
+
 #include "platform/win32.h"
 #include "platform/win32/game_folder.h"
+#include "platform/win32/message_box_process.h"
 
 namespace {
 // The game's globals read their INI files while they are constructed, before
@@ -14,4 +18,8 @@ struct CEnterGameFolder {
 __attribute__((init_priority(101))) CEnterGameFolder enterGameFolder;
 } // namespace
 
-int main(int, char**) { return WinMain(GetModuleHandleA(nullptr), nullptr, (LPSTR) "", SW_SHOWNORMAL); }
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], MESSAGE_BOX_ARGUMENT) == 0)
+        return Win32_RunMessageBoxProcess(argc, argv);
+    return WinMain(GetModuleHandleA(nullptr), nullptr, (LPSTR) "", SW_SHOWNORMAL);
+}

@@ -1,3 +1,8 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -6,8 +11,12 @@
 
 #include "platform/win32.h"
 #include "platform/win32/headless.h"
+#include "platform/win32/message_box_process.h"
 #include "platform/win32/sdl_bridge.h"
+#include "platform/win32/window_state.h"
 #include "platform/win32_testing.h"
+
+extern char** environ;
 
 namespace {
 struct Capture {
@@ -29,6 +38,65 @@ bool NoDisplay() {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return !(x && *x) && !(wayland && *wayland);
 }
+
+// Test hook: boxes are shown as on a desktop, by this in the box's process.
+bool (*g_testShower)(const char* caption, const char* text) = nullptr;
+
+constexpr Uint32 QUIT_POLL_MS = 20;
+constexpr const char* BOX_PROCESS_VARIABLE = "KORVANEL_MESSAGE_BOX_PROCESS";
+
+enum BoxOutcome { BOX_ANSWERED, BOX_NOT_SHOWN, BOX_CLOSED_BY_QUIT };
+
+// A box on the desktop keeps the game waiting until someone answers it, and
+// hears nothing of a quit request from outside (SIGTERM and SIGINT reach SDL
+// as its quit event). So the box is shown by a process of its own (the game's
+// executable started afresh, which shares nothing with the game's display
+// connection) while the game waits for the answer or for a quit request,
+// whichever comes first. A quit closes the box and stays queued for the
+// message loop, which then ends the game as the window's close button does.
+BoxOutcome ShowBoxUntilQuit(Uint32 flags, const char* caption, const char* text) {
+    if (Win32_QuitRequested()) return BOX_NOT_SHOWN;
+    // Everything the new process is given is made before it is forked.
+    const std::string flagText = std::to_string(flags);
+    char* const argv[] = {const_cast<char*>("korvanel"),
+                          const_cast<char*>(MESSAGE_BOX_ARGUMENT),
+                          const_cast<char*>(flagText.c_str()),
+                          const_cast<char*>(caption),
+                          const_cast<char*>(text),
+                          nullptr};
+    std::vector<char*> environment;
+    for (char** e = environ; *e != nullptr; ++e)
+        environment.push_back(*e);
+    std::string marker = std::string(BOX_PROCESS_VARIABLE) + "=1";
+    environment.push_back(marker.data());
+    environment.push_back(nullptr);
+
+    const pid_t child = fork();
+    if (child == 0) {
+        setpgid(0, 0); // the box and anything it starts go together
+        signal(SIGTERM, SIG_DFL);
+        signal(SIGINT, SIG_DFL);
+        if (g_testShower != nullptr) _exit(g_testShower(caption, text) ? 0 : 1);
+        execve("/proc/self/exe", argv, environment.data());
+        _exit(1);
+    }
+    if (child < 0) return BOX_NOT_SHOWN;
+    setpgid(child, child);
+    for (;;) {
+        int status = 0;
+        const pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child)
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? BOX_ANSWERED : BOX_NOT_SHOWN;
+        if (done < 0 && errno != EINTR) return BOX_NOT_SHOWN;
+        if (Win32_QuitRequested()) {
+            kill(-child, SIGKILL);
+            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+            return BOX_CLOSED_BY_QUIT;
+        }
+        SDL_Delay(QUIT_POLL_MS);
+    }
+}
 } // namespace
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
@@ -40,15 +108,27 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
         capture.boxes.push_back({owner, shownText, caption ? caption : "", type});
         return IDOK;
     }
-    if (!Win32_IsHeadless() && !NoDisplay()) {
+    // A box's own process never starts another one.
+    const bool boxProcess = std::getenv(BOX_PROCESS_VARIABLE) != nullptr;
+    if (!boxProcess && (g_testShower != nullptr || (!Win32_IsHeadless() && !NoDisplay()))) {
         Uint32 flags = (type & 0xF0) == MB_ICONERROR     ? SDL_MESSAGEBOX_ERROR
                        : (type & 0xF0) == MB_ICONWARNING ? SDL_MESSAGEBOX_WARNING
                                                          : SDL_MESSAGEBOX_INFORMATION;
-        if (SDL_ShowSimpleMessageBox(flags, shownCaption, shownText, Win32_GetSdlWindow(owner)) == 0)
-            return IDOK;
+        if (ShowBoxUntilQuit(flags, shownCaption, shownText) == BOX_ANSWERED) return IDOK;
     }
+    // Not shown, or closed by a quit request: the text is not lost.
     std::fprintf(stderr, "%s: %s\n", caption ? caption : "", shownText);
     return IDOK;
+}
+
+int Win32_RunMessageBoxProcess(int argc, char** argv) {
+    if (argc != 5) return 1;
+    const Uint32 flags = static_cast<Uint32>(std::strtoul(argv[2], nullptr, 10));
+    return SDL_ShowSimpleMessageBox(flags, argv[3], argv[4], nullptr) == 0 ? 0 : 1;
+}
+
+void Win32Test_ShowMessageBoxesWith(bool (*show)(const char* caption, const char* text)) {
+    g_testShower = show;
 }
 
 void Win32Test_CaptureMessageBoxes(bool capture) {

@@ -122,8 +122,13 @@ void DeliverWindowEvents() {
         } else if (event.type == SDL_KEYDOWN) {
             SwitchAwayFromFullScreen(event.key);
         } else if (event.type == SDL_QUIT) {
-            for (HWND__* w : Win32_LiveWindows())
+            // A quit request from outside (SIGTERM, SIGINT) closes every
+            // window as its close button does; with no window to close, it
+            // ends the message loop itself.
+            const std::vector<HWND__*> live = Win32_LiveWindows();
+            for (HWND__* w : live)
                 if (!CloseQueued(w)) PostMessageA(w, WM_CLOSE, 0, 0);
+            if (live.empty() && !q.quitPosted) PostQuitMessage(0);
         }
     }
 }
@@ -146,6 +151,19 @@ void Win32_NoteSdlEvent(const SDL_Event& event) {
     default:
         break;
     }
+}
+
+bool Win32_QuitRequested() {
+    MessageQueue& q = TheQueue();
+    if (q.quitPosted) return true;
+    for (const MSG& m : q.posted)
+        if (m.message == WM_CLOSE) return true;
+    for (const SDL_Event& event : q.windowEvents)
+        if (event.type == SDL_QUIT) return true;
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) return false;
+    // Signals reach SDL's queue only when it pumps; the events stay queued.
+    SDL_PumpEvents();
+    return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
 }
 
 void Win32_SetMouseExclusive(bool exclusive) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/win32.h"
+#include "platform/win32/file_commit.h"
 #include "platform/win32/path_map.h"
 
 DWORD GetCurrentDirectoryA(DWORD bufferLength, LPSTR buffer) {
@@ -39,7 +40,9 @@ BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags) {
     std::string to = MapPath(newFileName);
     struct stat st;
     if (!(flags & MOVEFILE_REPLACE_EXISTING) && stat(to.c_str(), &st) == 0) return FALSE;
-    return std::rename(from.c_str(), to.c_str()) == 0 ? TRUE : FALSE;
+    if (std::rename(from.c_str(), to.c_str()) != 0) return FALSE;
+    Win32_NoteMove(from, to, (flags & MOVEFILE_WRITE_THROUGH) != 0);
+    return TRUE;
 }
 
 BOOL CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES) {

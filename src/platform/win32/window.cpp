@@ -38,6 +38,8 @@ Registry& TheRegistry() {
     return registry;
 }
 
+bool g_failWindowCreation = false; // test hook
+
 struct Insets {
     int left, top, right, bottom;
 };
@@ -194,7 +196,7 @@ int GetSystemMetrics(int index) {
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND, HMENU menu, HINSTANCE, LPVOID) {
     const WindowClass* windowClass = className ? FindClass(className) : nullptr;
-    if (!windowClass) return nullptr;
+    if (!windowClass || g_failWindowCreation) return nullptr;
     if (!Win32_InitSdlVideo()) {
         std::fprintf(stderr, "CreateWindowExA: %s\n", SDL_GetError());
         return nullptr;
@@ -348,6 +350,10 @@ HWND SetActiveWindow(HWND window) {
 HWND SetFocus(HWND window) {
     // One window, so the focus is wherever the activation is.
     return SetActiveWindow(window);
+}
+
+void Win32Test_FailWindowCreation(bool fail) {
+    g_failWindowCreation = fail;
 }
 
 void Win32Test_Reset() {

@@ -45,6 +45,10 @@ void Win32_ReportActivation(HWND__* window, bool active);
 void Win32_NoteSdlEvent(const SDL_Event& event);
 void Win32_DiscardPostedMessages(HWND window);
 void Win32_ResetMessages();
+// The program is on its way out: a quit request from outside waits (SDL's
+// quit event), or WM_CLOSE or WM_QUIT has been posted. Leaves every event
+// queued.
+bool Win32_QuitRequested();
 // Cursor side (cursor.cpp): where the pointer last moved over a window, in
 // that window's client pixels.
 void Win32_NoteMouseMotion(Uint32 windowId, int x, int y);
