@@ -29,6 +29,7 @@ std::vector<std::string> Win32Test_TakeShellOpens();
 std::vector<MSG> Win32Test_PostedMessages();
 
 // Forgets every window (without sending it anything), class, posted message,
-// pending quit and cursor state, so a test starts from a fresh process's view.
+// pending quit, cursor state and parsed INI file, so a test starts from a fresh
+// process's view.
 // SDL stays initialised.
 void Win32Test_Reset();

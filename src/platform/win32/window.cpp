@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/ini_file.h"
 #include "platform/win32/no_case.h"
 #include "platform/win32/path_map.h"
 #include "platform/win32/window_state.h"
@@ -361,4 +362,5 @@ void Win32Test_Reset() {
     r.classes.clear();
     Win32_ResetMessages();
     Win32_ResetCursor();
+    Win32_ForgetIniFiles();
 }
