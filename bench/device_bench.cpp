@@ -132,6 +132,7 @@ void BM_DeviceFrame(benchmark::State& state) {
     D3DMATRIX world = view;
 
     double total = 0.0;
+    UINT glDraws = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
@@ -143,10 +144,12 @@ void BM_DeviceFrame(benchmark::State& state) {
         }
         device->EndScene();
         glFinish();
+        glDraws = D3D9Test_GetSceneStats(device).glDraws;
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     g_deviceFrame = total / double(state.iterations());
     state.counters["draws"] = double(offsets.size() / 3);
+    state.counters["gl_draws"] = glDraws;
     state.counters["frame_ms"] = g_deviceFrame * 1000.0;
     device->SetTexture(0, nullptr);
     device->SetStreamSource(0, nullptr, 0, 0);

@@ -189,15 +189,19 @@ void CGameApp::HandleTextEntry() {
     }
 }
 
+void RestorePausedView() {
+    g_viewYaw = g_pausedView.yaw;
+    g_viewPitch = g_pausedView.pitch;
+    g_viewRoll = g_pausedView.roll;
+    g_cameraDistance = g_pausedCameraDistance;
+}
+
 void CGameApp::HandleEscape() {
     const int state = g_gameState;
     if (state != STATE_PLAYING && state != STATE_EDITOR && state != STATE_PAUSED) return;
     if (!g_input.IsKeyPressed(KEY_ESCAPE)) return;
     if (state == STATE_PAUSED) {
-        g_viewYaw = g_pausedView.yaw;
-        g_viewPitch = g_pausedView.pitch;
-        g_viewRoll = g_pausedView.roll;
-        g_cameraDistance = g_pausedCameraDistance;
+        RestorePausedView();
         // Back to what Esc paused; a game between its last ball and the life
         // loss must not fall into the editor.
         if (g_pausedFromState == STATE_PLAYING || g_pausedFromState == STATE_EDITOR)
@@ -218,7 +222,9 @@ void CGameApp::HandleEscape() {
     } else {
         g_episode = 0;
     }
-    if (g_menu) g_menu->SetContinueVisible(true);
+    // A game whose score has gone to the high-score table is over: only a new
+    // game or a loaded slot brings the continue item back.
+    if (g_menu) g_menu->SetContinueVisible(g_freshGame == 0);
 }
 
 void CGameApp::HandleZoomKeys() {

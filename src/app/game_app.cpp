@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "app/game_texts.h"
 #include "app/globals.h"
+#include "engine/game_folder.h"
 #include "engine/kit_timer.h"
 #include "frontend/screen_layout.h"
 #include "game/game_flow.h"
@@ -28,25 +30,16 @@ constexpr DWORD GAME_STYLE = WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEB
 constexpr int DEFAULT_MUSIC_VOLUME = 90;
 constexpr int MAX_EPISODES = 10;
 constexpr DWORD EPISODE_NAME_SIZE = 100; // 99 characters and the terminator
-constexpr DWORD CURRENT_DIRECTORY_SIZE = 255;
-
-// The full path of a file in the data directory under the current directory.
-void DataPath(const char* file, char (&path)[512]) {
-    char directory[CURRENT_DIRECTORY_SIZE + 1] = {};
-    GetCurrentDirectoryA(CURRENT_DIRECTORY_SIZE, directory);
-    std::snprintf(path, sizeof path, "%s\\data\\%s", directory, file);
-}
 
 const char* TextFileName() { return g_app.g_english ? "text.ini" : "text_rus.ini"; }
 
 // Reads item_1 .. item_count of a section; a missing key leaves "xxx".
 void ReadItems(const char* file, const char* section, char (*items)[GAME_TEXT_SIZE], int count) {
-    char path[512];
-    DataPath(file, path);
+    const std::string path = DataIniPath(file);
     for (int i = 1; i <= count; ++i) {
         char key[32];
         std::snprintf(key, sizeof key, "item_%i", i);
-        GetPrivateProfileStringA(section, key, "xxx", items[i - 1], GAME_TEXT_SIZE, path);
+        GetPrivateProfileStringA(section, key, "xxx", items[i - 1], GAME_TEXT_SIZE, path.c_str());
     }
 }
 
@@ -61,6 +54,7 @@ void FillBonusShowcase() {
     constexpr int LEFT_KINDS[10] = {0, 1, 2, 3, 6, 10, 4, 5, 7, 12};
     constexpr int RIGHT_KINDS[10] = {9, 16, 14, 11, 13, 15, 8, 18, 17, 19};
     constexpr float LEFT_X = -65.0f, RIGHT_X = 20.0f, TOP_Y = 47.2f, ROW_STEP = 10.8f;
+    g_bonusShowcase.showcase = true;
     for (int r = 0; r < 10; ++r)
         g_bonusShowcase.Spawn(g_app.g_device, LEFT_X, TOP_Y - ROW_STEP * static_cast<float>(r), 0.0f, LEFT_KINDS[r], true);
     for (int r = 0; r < 10; ++r)
@@ -137,14 +131,13 @@ bool CGameApp::Init() {
 }
 
 void CGameApp::ReadLanguage() {
-    char path[512];
-    DataPath("levels.ini", path);
-    g_english = GetPrivateProfileIntA("language", "english", 1, path) != 0 ? 1 : 0;
+    const std::string path = DataIniPath("levels.ini");
+    g_english = GetPrivateProfileIntA("language", "english", 1, path.c_str()) != 0 ? 1 : 0;
 }
 
 void CGameApp::ReadLevelSettings() {
-    char path[512];
-    DataPath("levels.ini", path);
+    const std::string ini = DataIniPath("levels.ini");
+    const char* path = ini.c_str();
     GetPrivateProfileStringA("general", "main_levels_directory", "levels\\", g_levelsRoot, sizeof g_levelsRoot,
                              path);
     // Negative values are taken as unsigned, as the reader returns them.

@@ -75,6 +75,10 @@ extern float g_introGrey;            // grey level 0..255 of the intro pictures
 extern float g_promptAlpha;          // alpha of the intro prompt
 extern float g_promptDirection;      // +1 or -1
 
+// Puts back the view angles and camera distance the pause kept: the help and
+// paddle pages turn the view while the game waits.
+void RestorePausedView();
+
 // Scan codes the frame reads.
 constexpr int KEY_ESCAPE = 0x01;
 constexpr int KEY_MINUS = 0x0C;

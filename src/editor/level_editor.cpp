@@ -311,7 +311,8 @@ void CLevelEditor::HandleKeys() {
         LoadLevel(directory);
         if (fileIndex >= fileCount) Reset(true); // past the last file a new level begins
     }
-    if (in.IsKeyPressed(DIK_F7)) {
+    // Without episode directories there is no other episode to go to.
+    if (in.IsKeyPressed(DIK_F7) && g_app.g_episodeCount > 0) {
         g_app.g_episode = g_app.g_episode + 1 < g_app.g_episodeCount ? g_app.g_episode + 1 : 0;
         std::snprintf(g_app.g_levelDirectory, sizeof g_app.g_levelDirectory, "%s%s", g_app.g_levelsRoot,
                       g_app.g_episodeNames[g_app.g_episode]);

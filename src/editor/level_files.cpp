@@ -9,6 +9,7 @@
 
 #include "app/game_texts.h"
 #include "app/globals.h"
+#include "engine/game_folder.h"
 #include "game/file_replace.h"
 #include "game/game_files.h"
 
@@ -52,6 +53,7 @@ bool IsEligible(const CBlock* b) {
 bool FindNthLevelFile(const char* directory, int n, WIN32_FIND_DATAA& found) {
     if (n < 0) return false;
     const std::string pattern = std::string(directory) + "*.bbl";
+    if (!IsInGameFolder(pattern.c_str())) return false;
     HANDLE search = FindFirstFileA(pattern.c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return false;
     bool have = true;
@@ -62,6 +64,7 @@ bool FindNthLevelFile(const char* directory, int n, WIN32_FIND_DATAA& found) {
 }
 
 bool FileExists(const std::string& path) {
+    if (!IsInGameFolder(path.c_str())) return false;
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA(path.c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return false;
@@ -84,8 +87,12 @@ bool CLevelEditor::LoadLevel(const char* directory) {
     const std::string path = std::string(directory) + findData.cFileName;
     std::vector<uint8_t> bytes;
     LevelWords level;
-    // A file shorter than its header and arrays claim is refused whole.
-    if (!ReadFileBytes(path.c_str(), bytes) || !CheckLevelWords(bytes, level)) return false;
+    // A file shorter than its header and arrays claim is refused whole, and
+    // the empty field is a new level: F8 must not write it over the refused file.
+    if (!ReadFileBytes(path.c_str(), bytes) || !CheckLevelWords(bytes, level)) {
+        SetCurrentName(g_emptyName);
+        return false;
+    }
     const std::vector<uint32_t>& w = level.words;
     columns = static_cast<int32_t>(w[WORD_COLUMNS]);
     rows = static_cast<int32_t>(w[WORD_ROWS]);
@@ -178,7 +185,8 @@ bool CLevelEditor::SaveLevel(const char* directory) {
     for (size_t i = 0; i < w.size(); ++i)
         for (int k = 0; k < 4; ++k)
             bytes[4 * i + k] = static_cast<uint8_t>(w[i] >> (8 * k));
-    if (!ReplaceFileBytes(path.c_str(), bytes.data(), bytes.size())) {
+    // Levels are written into the game folder only, wherever levels.ini points.
+    if (!IsInGameFolder(path.c_str()) || !ReplaceFileBytes(path.c_str(), bytes.data(), bytes.size())) {
         size_t t = 0;
         ForEachBlock([&](CBlock* b) { b->bonus = tags[t++]; });
         MessageBoxA(nullptr, "Could't load the level", "Korvanel", MB_ICONERROR);

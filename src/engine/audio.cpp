@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/game_folder.h"
 #include "engine/kit_timer.h"
 #include "engine/music_manager.h"
 #include "platform/win32.h"
@@ -31,13 +32,6 @@ struct AudioHalf {
     IDirectMusicAudioPath8** path;
 };
 
-// audio.ini in the data directory under the current one, as a full path.
-std::string AudioIniPath() {
-    char directory[256] = {};
-    GetCurrentDirectoryA(sizeof directory, directory);
-    return std::string(directory) + "\\data\\audio.ini";
-}
-
 bool InitHalf(HWND window, const AudioHalf& half) {
     *half.count = 0;
     *half.manager = new CDXMusicManager;
@@ -51,7 +45,7 @@ bool InitHalf(HWND window, const AudioHalf& half) {
                                                     half.path)))
         return false;
 
-    const std::string ini = AudioIniPath();
+    const std::string ini = DataIniPath("audio.ini");
     GetPrivateProfileStringA("general", half.directoryKey, "", half.directory, 255, ini.c_str());
     // Names past the last slot have nowhere to go and are not read.
     char names[AUDIO_MAX_SOUNDS][kNameLength] = {};
@@ -63,8 +57,12 @@ bool InitHalf(HWND window, const AudioHalf& half) {
         ++*half.count;
     }
 
+    // Music and sounds come from inside the game folder only: a directory or a
+    // name that leads out of it is as good as missing.
+    if (!IsInGameFolder(half.directory)) return false;
     if (FAILED((*half.manager)->SetSearchDirectory(half.directory))) return false;
     for (int i = 0; i < *half.count; ++i) {
+        if (!IsInGameFolder(names[i])) return false;
         if (FAILED((*half.manager)
                        ->CreateSegmentFromFile(&half.segments[i], names[i], TRUE, IsMidiFileName(names[i]))))
             return false;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/game_folder.h"
 #include "platform/win32.h"
 
 namespace {
@@ -16,9 +17,10 @@ bool CanOpen(const std::string& fileName) {
 }
 
 // A media file: the name as given (relative to the current directory), else
-// its bare name in the current directory. Empty when neither opens.
+// its bare name in the current directory. Empty when neither opens, and for a
+// name that leads out of the game folder.
 std::string FindMediaFile(const char* fileName) {
-    if (!fileName || !*fileName) return std::string();
+    if (!fileName || !*fileName || !IsInGameFolder(fileName)) return std::string();
     if (CanOpen(fileName)) return fileName;
     const char* bare = fileName;
     for (const char* p = fileName; *p; ++p)

@@ -21,6 +21,7 @@ constexpr float NAME_LEFT = 185.0f, SCORE_RIGHT = 167.0f;
 
 void OpenHighScoreEntry() {
     g_gameOver = 0;
+    g_freshGame = 1; // the lost game is over: the next level start begins a new one
     g_menu->OpenMenu(g_menu->Text(SECTION_MAIN, 6));
     g_files.ReadHighScores("HighScores.dat", static_cast<uint32_t>(g_score));
     if (g_files.insertIndex < 0 || g_files.insertIndex >= CGameFiles::ROWS) {
@@ -46,12 +47,17 @@ void DrawHighScores(float dt) {
     const float nameX = w * K - NAME_LEFT * sx;
     const float scoreX = w * K + SCORE_RIGHT * sx;
     const bool typing = g_app.g_gameState == STATE_NAME_ENTRY;
+    // Every panel goes down before the texts: row 0's pulsing name and score
+    // grow past the bottom of their panel and the next row's panel must not
+    // cover them.
+    for (int i = 0; i < CGameFiles::ROWS; ++i)
+        g_font.DrawSprite(g_font.panelBack, PANEL_X * sx, (ROW_STEP * static_cast<float>(i) + PANEL_Y) * sy * K, sx,
+                          sy, WHITE);
     for (int i = 0; i < CGameFiles::ROWS; ++i) {
         const float step = ROW_STEP * static_cast<float>(i);
         const D3DCOLOR c = static_cast<D3DCOLOR>(255 - 10 * i);
         const D3DCOLOR rowColour = 0xFFFFFF00 + c; // blue fades down the table
         const float rowY = (step + TEXT_Y) * sy * K;
-        g_font.DrawSprite(g_font.panelBack, PANEL_X * sx, (step + PANEL_Y) * sy * K, sx, sy, WHITE);
 
         const char* name = g_files.names[i];
         if (typing && i == g_files.insertIndex) {

@@ -231,11 +231,15 @@ CMenuItem* CMenuSystem::HitTest(CMenuItem* menu) {
 }
 
 // The dragged slider takes the cursor's place on the bar and its setting
-// follows at once.
+// follows at once. The place is measured between the bar's two ends as the
+// hit test finds them, so that the right end gives exactly 100 at every
+// display mode (a quotient of the scales lands just below 1 at some).
 void CMenuSystem::ApplySlider(CImageMenuItem* slider, float mx) {
     const float bar = static_cast<float>(g_font.sliderLength);
     slider->pointerX = mx;
-    const float v = (mx - (slider->valueOffset * scaleX + centreX)) / bar / scaleX / slider->scale;
+    const float left = slider->valueOffset * scaleX + centreX;
+    const float right = (slider->valueOffset + bar * slider->scale) * scaleX + centreX;
+    const float v = right > left ? (mx - left) / (right - left) : 0.0f;
     slider->sliderValue = v * 100.0f;
     const int percent = static_cast<int>(v * 100.0f);
     if (std::strcmp(slider->text, Text(SECTION_AUDIO, 1)) == 0) {

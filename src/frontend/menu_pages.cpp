@@ -12,9 +12,13 @@ void ChoosePad() {
     g_menu->OpenMenu(g_menu->Text(SECTION_PADS, 1));
 }
 
-// Continue always resumes play, also from a pause that the editor opened.
+// Continue always resumes play, also from a pause that the editor opened,
+// with the view the game had when it was paused.
 void ContinueGame() {
-    if (g_app.g_gameState == STATE_PAUSED) g_app.g_gameState = STATE_PLAYING;
+    if (g_app.g_gameState != STATE_PAUSED) return;
+    RestorePausedView();
+    g_pausedFromState = 0;
+    g_app.g_gameState = STATE_PLAYING;
 }
 
 void OpenLoadMenu() {

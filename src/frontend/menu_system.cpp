@@ -148,8 +148,13 @@ int CMenuSystem::NextOptionValue(CMenuItem* option, const char* shown) {
     return 1;
 }
 
+// A hidden item keeps no highlight: shown again, it must not take Enter from
+// the item the player moved to meanwhile.
 void CMenuSystem::SetContinueVisible(bool visible) {
-    if (CMenuItem* item = ContinueItem()) item->visible = visible ? 1 : 0;
+    CMenuItem* item = ContinueItem();
+    if (item == nullptr) return;
+    item->visible = visible ? 1 : 0;
+    if (!visible) item->highlighted = 0;
 }
 
 float CMenuSystem::RowY(const CMenuItem* item) const {

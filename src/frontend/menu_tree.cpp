@@ -1,14 +1,15 @@
 // CMenuSystem::Load: the menu file's sections and the fixed item tree.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/globals.h"
+#include "engine/game_folder.h"
 #include "frontend/menu_pages.h"
 #include "game/game_flow.h"
 #include "frontend/menu_system.h"
 
 namespace {
-constexpr DWORD CURRENT_DIRECTORY_SIZE = 255;
 constexpr float ITEM_SCALE = 0.46f;
 constexpr float PICTURE_SCALE = 0.4f;
 constexpr int MENU_FONT_SIZE = 30;
@@ -45,12 +46,9 @@ bool CMenuSystem::Load() {
 
 // Every text is read by full path while the data directory is current.
 void CMenuSystem::ReadSections() {
-    char previous[CURRENT_DIRECTORY_SIZE + 1] = {};
-    GetCurrentDirectoryA(CURRENT_DIRECTORY_SIZE, previous);
-    char directory[CURRENT_DIRECTORY_SIZE + 16], path[CURRENT_DIRECTORY_SIZE + 32];
-    std::snprintf(directory, sizeof directory, "%s\\data", previous);
-    std::snprintf(path, sizeof path, "%s\\%s", directory, g_app.g_english ? "menu.ini" : "menu_rus.ini");
-    SetCurrentDirectoryA(directory);
+    const std::string ini = DataIniPath(g_app.g_english ? "menu.ini" : "menu_rus.ini");
+    const char* path = ini.c_str();
+    CInDataDirectory inData;
 
     int editor = 0;
     for (int s = 0; s < MENU_SECTION_COUNT; ++s) {
@@ -68,7 +66,6 @@ void CMenuSystem::ReadSections() {
         }
     }
     editorItem_ = editor != 0;
-    SetCurrentDirectoryA(previous);
 }
 
 void CMenuSystem::BuildTree() {

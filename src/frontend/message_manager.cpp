@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/globals.h"
+#include "engine/game_folder.h"
 #include "platform/win32.h"
 
 namespace {
@@ -14,7 +16,6 @@ constexpr int DEFAULT_SPEED_CREATE = 50;
 constexpr int DEFAULT_SPEED_DESTROY = 100;
 constexpr float HUNDREDTHS = 0.01f;
 constexpr DWORD TEXT_SIZE = 255; // 254 characters read from the file
-constexpr DWORD CURRENT_DIRECTORY_SIZE = 255;
 
 constexpr float FULL_ALPHA = 255.0f;
 constexpr float BLINK_LOW = 50.0f; // a blinking message never fades below it
@@ -39,11 +40,8 @@ const char* TimingSection(int type) {
     }
 }
 
-void MessageFilePath(char (&path)[512]) {
-    char directory[CURRENT_DIRECTORY_SIZE + 1] = {};
-    GetCurrentDirectoryA(CURRENT_DIRECTORY_SIZE, directory);
-    std::snprintf(path, sizeof path, "%s\\data\\%s", directory,
-                  g_app.g_english ? "messages.ini" : "messages_rus.ini");
+std::string MessageFilePath() {
+    return DataIniPath(g_app.g_english ? "messages.ini" : "messages_rus.ini");
 }
 
 // Timing values are signed integers.
@@ -119,8 +117,8 @@ bool CMessageManager::AddMessage(int type, int index, const char* text, D3DCOLOR
                                  const D3DXVECTOR3& start, const D3DXVECTOR3& stop, const D3DXVECTOR3& exit,
                                  float blink) {
     if (type < MESSAGE_TEXT || type > MESSAGE_GAME_3 || !messages) return false;
-    char path[512];
-    MessageFilePath(path);
+    const std::string ini = MessageFilePath();
+    const char* path = ini.c_str();
     const char* section = TimingSection(type);
     const float scale = g_app.g_uiScaleX;
 

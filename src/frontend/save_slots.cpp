@@ -111,6 +111,7 @@ bool WriteSaveSlot(int slot) {
     PutWord(bytes, 5, static_cast<uint32_t>(g_app.g_paddleStyle));
     char name[32];
     SlotFileName(slot, name);
+    CreateDirectoryA("saves", nullptr); // a game folder without its saves folder gets one
     return ReplaceFileBytes(name, bytes, sizeof bytes);
 }
 
@@ -118,6 +119,7 @@ void LoadSelectedSlot() {
     if (!LoadSaveSlot(SelectedSlot())) return;
     g_app.g_gameState = STATE_PLAYING;
     g_level = static_cast<unsigned char>(g_level - 1); // the level start goes on to the saved level
+    g_freshGame = 0; // the loaded game goes on, whatever game came before it
     StartLevel();
 }
 

@@ -19,8 +19,11 @@ bool IsInvisible(const CBlock& b) {
     return b.colour < 0x01000000;
 }
 
-void DropBonus(const CBlock& b) {
+// A fragile block stays in play until it bursts and can be hit again
+// meanwhile: its bonus falls only the first time.
+void DropBonus(CBlock& b) {
     g_bonuses.DropFromBlock(g_app.g_device, b.position.x, b.position.y, b.position.z, b.bonus, false);
+    b.bonus = -1;
 }
 
 // The block's own burst in its colour, and its bonus.

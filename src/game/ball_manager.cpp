@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/globals.h"
+#include "engine/game_folder.h"
 #include "engine/kit_timer.h"
 #include "game/game_flow.h"
 #include "game/safe_math.h"
@@ -46,13 +47,10 @@ Ball* BallOf(CListNode* node) {
 } // namespace
 
 CBallManager::CBallManager() {
-    char directory[MAX_PATH] = "";
-    if (GetCurrentDirectoryA(sizeof directory, directory) == 0) directory[0] = '\0';
-    char path[MAX_PATH + 32];
-    std::snprintf(path, sizeof path, "%s\\data\\balls.ini", directory);
+    const std::string path = DataIniPath("balls.ini");
     auto read = [&path](const char* key, int fallback) {
-        return static_cast<float>(static_cast<int>(GetPrivateProfileIntA("ball", key, fallback, path))) *
-               TENTH;
+        const int value = static_cast<int>(GetPrivateProfileIntA("ball", key, fallback, path.c_str()));
+        return static_cast<float>(value) * TENTH;
     };
     startSpeed = read("start_speed_1", 800);
     incSpeed = read("inc_speed", 200);

@@ -100,7 +100,7 @@ public:
     ID3DXMesh* smallMesh = nullptr; // ball_1.x; owned, never drawn when null
     ID3DXMesh* bigMesh = nullptr;   // ball_2.x
     CList balls;                    // Ball records in the order they were added; owned
-    BYTE ballCount = 0;
+    int ballCount = 0;              // balls in the list; a byte would read 256 balls as none
     BYTE kind = BALL_SMALL_BLUE;
     BYTE ballPlaced = 0;      // a ball was put on the paddle; its arrival effect runs
     float speed = 0.0f;       // given to new balls, units per second

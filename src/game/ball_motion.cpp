@@ -158,7 +158,11 @@ void Ball::BackOut(int mode, const CollisionRect& rect) {
     if (position.x >= W) position.x = W - FALLBACK_OUT * radius;
     if (position.x <= -W) position.x = -W + FALLBACK_OUT * radius;
     if (position.y >= H) position.y = H - FALLBACK_OUT * radius;
-    if (position.y <= -H) inPlay = 0;
+    if (position.y <= -H) {
+        // Out of play below the field: the towers remove it as at the bottom wall.
+        inPlay = 0;
+        g_island.ballShotReady = 1;
+    }
 }
 
 void Ball::Reflect(const float n[3]) {

@@ -11,6 +11,7 @@ namespace {
 constexpr D3DCOLOR GOOD_BONUS = 0xFF22FF00;
 constexpr D3DCOLOR BAD_BONUS = 0xFFFF1100;
 constexpr float MAGNET_SECONDS = 15.0f;
+constexpr unsigned char MAX_LIVES = 255; // the lives are a byte: one more would wrap to none
 constexpr float TOWER_SECONDS = 10.0f;
 constexpr D3DCOLOR TOWER_BURST[3] = {0xFF88FF00, 0xFFFF8800, 0xFF0088FF};
 
@@ -74,7 +75,7 @@ D3DCOLOR CPaddle::ApplyBonus(BYTE kind) {
         magnetTime = MAGNET_SECONDS;
         break;
     case BONUS_LIFE:
-        g_lives += 1;
+        if (g_lives < MAX_LIVES) g_lives += 1;
         SetHudText(g_hudLivesText, g_panelTexts[1], g_lives);
         break;
     case BONUS_TRIPLE:

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "app/globals.h"
+#include "engine/game_folder.h"
 #include "platform/crt_rand.h"
 #include "platform/win32.h"
 #include "scene/camera.h"
@@ -11,7 +12,6 @@
 
 namespace {
 constexpr int MAX_CREATE_RUNS = 6;
-constexpr DWORD INI_PATH_SIZE = 255;
 
 // Falling and pulsing.
 constexpr float FALL_SPEED_TOP = 18.0f; // minus 0..4
@@ -155,20 +155,19 @@ D3DMATERIAL9 MakeMaterial(D3DCOLOR colour) {
 Bonus::Bonus() = default;
 
 CBonusManager::CBonusManager() : bonuses(new CList) {
-    char saved[INI_PATH_SIZE + 1] = {};
-    GetCurrentDirectoryA(INI_PATH_SIZE, saved);
+    const std::string path = DataIniPath("bonuses.ini");
+    CInDataDirectory inData;
     // Without the data directory the defaults stand.
-    if (!SetCurrentDirectoryA("data")) return;
-    auto tenths = [](const char* key, int fallback) {
+    if (!inData.isIn()) return;
+    auto tenths = [&path](const char* key, int fallback) {
         return static_cast<float>(
-                   static_cast<int>(GetPrivateProfileIntA("options", key, fallback, ".\\bonuses.ini"))) *
+                   static_cast<int>(GetPrivateProfileIntA("options", key, fallback, path.c_str()))) *
                0.1f;
     };
     h1 = tenths("h_1", 40);
     h2 = tenths("h_2", 25);
     w1 = tenths("w_1", 45);
     w2 = tenths("w_2", 60);
-    SetCurrentDirectoryA(saved);
 }
 
 CBonusManager::~CBonusManager() {
@@ -289,7 +288,9 @@ void CBonusManager::Update(IDirect3DDevice9* device, float dt) {
     // listed can go in place of the one that fell out.
     for (int i = 0; i < fallenOut; ++i)
         RemoveCaught();
-    DropAutomatic(device, dt);
+    // The help page shows over a paused game: its blocks and balls are not
+    // the showcase's to drop bonuses for.
+    if (!showcase) DropAutomatic(device, dt);
 }
 
 void CBonusManager::DropAutomatic(IDirect3DDevice9* device, float dt) {

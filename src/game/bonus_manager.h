@@ -98,6 +98,7 @@ public:
     float noBonusTime = 0.0f;                         // seconds of play since the last good bonus
     CMeshSet meshes;                                  // the BONUS_MESH_COUNT meshes by id
     CList* bonuses = nullptr;                         // Bonus records in the order they fell
+    bool showcase = false; // the help page's still bonuses: the game's own drops never fall here
 
 private:
     void StepBonus(Bonus& bonus, float dt) const;

@@ -47,5 +47,7 @@ struct LevelWords {
     bool hasMoves = false;  // the move array is there in full
 };
 // False when the file is shorter than its five header words or than
-// 5 + 6N words; sizes are computed in 64 bits.
+// 5 + 6N words (sizes are computed in 64 bits), when N is negative or more
+// than the grid's 8000 cells, or when a block's column, row or layer lies
+// outside 0..19: such a level could never be played to its end.
 bool CheckLevelWords(const std::vector<uint8_t>& bytes, LevelWords& level);

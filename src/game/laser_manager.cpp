@@ -145,6 +145,7 @@ void CLaser::Arrive() {
                      target->colour, EXPLOSION_BLOCK, SHOT_SPRITE);
     g_bonuses.DropFromBlock(g_app.g_device, target->position.x, target->position.y, target->position.z,
                             target->bonus, false);
+    target->bonus = -1; // a fragile block hit again before it bursts drops nothing more
     g_blockField.RemoveDestroyedBlock();
 }
 

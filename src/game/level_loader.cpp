@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/globals.h"
+#include "engine/game_folder.h"
 #include "game/block_codes.h"
 #include "game/game_files.h"
 #include "game/safe_math.h"
@@ -23,6 +24,7 @@ constexpr int BONUS_KIND_MAX = 19;
 constexpr int BONUS_KINDS = 20;
 constexpr int INDESTRUCTIBLE_HITS = 50;
 constexpr D3DCOLOR VISIBLE_ALPHA = 0x01000000; // below it the block is invisible and takes two hits
+constexpr int32_t MAX_BLOCKS = GRID_CELLS;     // one block a cell of the grid
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
     FILE* file = Win32_fopen(path.c_str(), "rb");
@@ -67,15 +69,21 @@ bool CheckLevelWords(const std::vector<uint8_t>& bytes, LevelWords& level) {
         level.words[i] = uint32_t(bytes[4 * i]) | uint32_t(bytes[4 * i + 1]) << 8 |
                          uint32_t(bytes[4 * i + 2]) << 16 | uint32_t(bytes[4 * i + 3]) << 24;
     const int32_t n = static_cast<int32_t>(level.words[WORD_BLOCKS]);
-    level.blockCount = n > 0 ? n : 0;
+    if (n < 0 || n > MAX_BLOCKS) return false;
+    level.blockCount = n;
     const uint64_t blocks = static_cast<uint64_t>(level.blockCount);
     if (count < HEADER_WORDS + BASIC_ARRAYS * blocks) return false;
+    // The column, row and layer arrays stand one after another.
+    const uint64_t cellsEnd = HEADER_WORDS + (ARRAY_LAYER + 1) * blocks;
+    for (uint64_t i = HEADER_WORDS; i < cellsEnd; ++i)
+        if (level.words[i] >= static_cast<uint32_t>(GRID_SIZE)) return false;
     level.hasMoves = blocks > 0 && count >= HEADER_WORDS + ALL_ARRAYS * blocks;
     return true;
 }
 
 int CountLevelFiles(const char* directory) {
     const std::string pattern = std::string(directory) + "*.bbl";
+    if (!IsInGameFolder(pattern.c_str())) return 0; // an episode outside the game folder holds no levels
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA(pattern.c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return 0;

@@ -3,12 +3,14 @@
 #include <cstdio>
 
 #include "app/globals.h"
+#include "engine/game_folder.h"
 #include "game/game_flow.h"
 #include "platform/crt_rand.h"
 #include "platform/win32.h"
 
 namespace {
 constexpr int MAX_CREATE_RUNS = 6; // reloads RestoreDevice tries before it gives up
+constexpr int BASE_WIDTH_DEFAULT = 120, DELTA_WIDTH_DEFAULT = 20; // rockets.ini, tenths of a unit
 
 // The palette, by index: bodies, machine parts, bases, shells, the extra parts
 // of multi-part blocks, towers and shadows; the entries nobody uses are kept.
@@ -39,24 +41,22 @@ int StyleIndex() {
 } // namespace
 
 CPaddle::CPaddle() : projectiles(new CList) {
-    char directory[MAX_PATH] = "";
-    if (GetCurrentDirectoryA(sizeof directory, directory) == 0) directory[0] = '\0';
-    char path[MAX_PATH + 32], dataDirectory[MAX_PATH + 16];
-    std::snprintf(path, sizeof path, "%s\\data\\rockets.ini", directory);
-    std::snprintf(dataDirectory, sizeof dataDirectory, "%s\\data", directory);
-    SetCurrentDirectoryA(dataDirectory);
+    const std::string path = DataIniPath("rockets.ini");
+    CInDataDirectory inData;
     auto read = [&](const char* key, int fallback) {
-        return static_cast<float>(static_cast<UINT>(GetPrivateProfileIntA("config", key, fallback, path))) *
-               0.1f;
+        const UINT value = GetPrivateProfileIntA("config", key, fallback, path.c_str());
+        return static_cast<float>(value) * 0.1f;
     };
     halfHeight = read("height", 14);
-    baseHalfWidth = halfWidth = read("base_width", 120);
-    widthStep = read("delta_width", 20);
+    baseHalfWidth = halfWidth = read("base_width", BASE_WIDTH_DEFAULT);
+    widthStep = read("delta_width", DELTA_WIDTH_DEFAULT);
+    // The width animation divides by both: a 0 would stretch the paddle without end.
+    if (baseHalfWidth == 0.0f) baseHalfWidth = halfWidth = BASE_WIDTH_DEFAULT * 0.1f;
+    if (widthStep == 0.0f) widthStep = DELTA_WIDTH_DEFAULT * 0.1f;
     maxHalfWidth = read("max_width", 200);
     minHalfWidth = read("min_width", 40);
     changeSpeed = read("change_speed", 200);
     reverseDuration = read("delta_time", 100);
-    SetCurrentDirectoryA(directory);
 }
 
 CPaddle::~CPaddle() {

@@ -46,6 +46,7 @@ void CPaddle::DestroyBlock(CBlock* b) {
     g_explosions.Add(g_app.g_device, b->position.x, b->position.y, b->position.z, b->colour, EXPLOSION_BLOCK,
                      2);
     g_bonuses.DropFromBlock(g_app.g_device, b->position.x, b->position.y, b->position.z, b->bonus, false);
+    b->bonus = -1; // a fragile block hit again before it bursts drops nothing more
 }
 
 // A shell's blast: the cells below, above, right, left and on top of the hit

@@ -63,6 +63,20 @@ struct D3D9DrawRecord {
     std::array<DWORD, D3DTSS_COUNT> stage0, stage1;
 };
 const std::vector<D3D9DrawRecord>& D3D9Test_GetDrawLog(IDirect3DDevice9* device);
+// A device that draws with OpenGL logs its draws too while this is on (for
+// benchmarks that redraw a scene the game drew); the null backend always logs.
+void D3D9Test_RecordDraws(IDirect3DDevice9* device, bool record);
+// What the scene since the last BeginScene asked for and what reached OpenGL.
+struct D3D9SceneStats {
+    UINT draws = 0;      // Direct3D draw calls that drew
+    UINT primitives = 0; // their primitives
+    UINT glDraws = 0;    // OpenGL draw calls issued for them (0 on the null backend)
+};
+D3D9SceneStats D3D9Test_GetSceneStats(IDirect3DDevice9* device);
+// Consecutive draws that differ only in world matrix and material go to
+// OpenGL as one multi-draw (on by default; KORVANEL_MERGE_DRAWS=0 turns it
+// off at start). Off, every draw is its own GL draw.
+void D3D9Test_SetDrawMerging(bool merge);
 
 // --- back buffer -----------------------------------------------------------------
 // The back buffer as 0xAARRGGBB pixels, top row first (alpha is 0xFF for a back

@@ -146,6 +146,12 @@ typedef WORD ATOM;
 #define FILE_ATTRIBUTE_NORMAL 0x00000080
 #define MOVEFILE_REPLACE_EXISTING 0x00000001
 
+typedef struct _SECURITY_ATTRIBUTES {
+    DWORD nLength;
+    LPVOID lpSecurityDescriptor;
+    BOOL bInheritHandle;
+} SECURITY_ATTRIBUTES, *LPSECURITY_ATTRIBUTES;
+
 // --- error and shell result codes (ShellExecuteA succeeds above 32) -------------
 #define ERROR_FILE_NOT_FOUND 2L
 #define ERROR_PATH_NOT_FOUND 3L
@@ -261,6 +267,9 @@ BOOL SetCurrentDirectoryA(LPCSTR pathName);
 // fopen with the name mapped first; files are always binary.
 FILE* Win32_fopen(const char* windowsPath, const char* mode);
 BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags);
+// Makes one folder; FALSE when it exists already or its parent is missing.
+// The security attributes are ignored.
+BOOL CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES securityAttributes);
 BOOL DeleteFileA(LPCSTR fileName);
 // Matches '*' and '?' case-insensitively; names come back sorted by their
 // upper-cased bytes, so "level_10.bbl" precedes "level_2.bbl".

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
+#include "engine/game_folder.h"
 #include "engine/kit_timer.h"
 #include "platform/crt_rand.h"
 #include "platform/win32.h"
@@ -97,12 +99,9 @@ int CExplosion::BufferRoom() const {
 
 // Every value but number is read unsigned, so a negative one turns huge.
 void CExplosion::ReadSettings(bool emitter) {
-    char directory[MAX_PATH] = "";
-    if (GetCurrentDirectoryA(sizeof directory, directory) == 0) directory[0] = '\0';
-    char path[MAX_PATH + 32], dataDirectory[MAX_PATH + 16];
-    std::snprintf(path, sizeof path, "%s\\data\\explosions.ini", directory);
-    std::snprintf(dataDirectory, sizeof dataDirectory, "%s\\data", directory);
-    SetCurrentDirectoryA(dataDirectory);
+    const std::string ini = DataIniPath("explosions.ini");
+    const char* path = ini.c_str();
+    CInDataDirectory inData;
 
     const char* section = SectionOf(kind, texture);
     auto read = [&](const char* key, int fallback, float factor) {
@@ -124,8 +123,6 @@ void CExplosion::ReadSettings(bool emitter) {
     if (!emitter) scale = read("scale", 4, 0.1f);
     k1 = read("k_1", 25, 0.1f);
     k2 = read("k_2", 25, 0.1f);
-
-    SetCurrentDirectoryA(directory);
 }
 
 bool CExplosion::InitBurst(IDirect3DDevice9* device, float x, float y, float z, D3DCOLOR argb,

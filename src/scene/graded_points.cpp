@@ -24,9 +24,3 @@ D3DCOLOR GradeColour(const float start[4], const float end[4], float t) {
         bytes[i] = ChannelByte(start[i] + t * (end[i] - start[i]));
     return bytes[3] << 24 | bytes[0] << 16 | bytes[1] << 8 | bytes[2];
 }
-
-std::string DataIniPath(const char* file) {
-    char directory[MAX_PATH] = "";
-    if (GetCurrentDirectoryA(sizeof directory, directory) == 0) directory[0] = '\0';
-    return std::string(directory) + "\\data\\" + file;
-}

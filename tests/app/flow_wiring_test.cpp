@@ -68,6 +68,23 @@ TEST_F(FlowWiring, StartUpFillsTheShowcaseInTwoColumns) {
     EXPECT_EQ(nullptr, g_bonuses.bonuses->head) << "nothing falls in the game";
 }
 
+// The help page may show a paused game with few blocks left and a rolling
+// ball: the game's own drops stay out of the showcase.
+TEST_F(FlowWiring, TheShowcaseDropsNothingOfItsOwn) {
+    Win32TempDir dir;
+    ASSERT_TRUE(g_app.Init());
+    g_blockField.blocksLeft = 2;
+    g_balls.AddBall({0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 0);
+    for (int frame = 0; frame < 300; ++frame) {
+        Win32Test_AdvanceVirtualClock(0.1);
+        g_bonusShowcase.Update(g_app.g_device, 0.1f);
+    }
+    EXPECT_EQ(20u, Bonuses(g_bonusShowcase).size()) << "30 s: no Next, Machine Gun or Dot Con. drop";
+    EXPECT_EQ(nullptr, g_explosions.systems->head);
+    g_blockField.blocksLeft = 0;
+    g_balls.Clear();
+}
+
 TEST_F(FlowWiring, PlayUpdatesTheFlowAndTheBonusesAndDrawsTheHeadsUpAroundThem) {
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(KORVANEL_GAME_DIR);

@@ -259,6 +259,14 @@ TEST_F(FrameTest, RollingScoreNeverShowsMoreThanTheScore) {
     std::strcpy(g_hudScoreText, "kept");
     g_app.Frame();
     EXPECT_STREQ("kept", g_hudScoreText) << "nothing changes once the score is shown";
+
+    // A step that carries the integer part past the score lands on the score.
+    g_score = 10;
+    g_shownScore = 9.5f;
+    g_app.frameTime = 0.01f; // + 1.5
+    g_app.Frame();
+    EXPECT_FLOAT_EQ(10.0f, g_shownScore);
+    EXPECT_STREQ("Score: 10", g_hudScoreText);
 }
 
 // A save slot can hold a score at the top of the int range, where the float

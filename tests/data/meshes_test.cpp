@@ -283,6 +283,22 @@ TEST(Meshes, BlocksFillOneCellAndStayInItWhateverTheirMotion) {
     EXPECT_GT(fire.hi[1], 2.5);
 }
 
+// A level may fill all 8000 cells, and every block is drawn every frame, so
+// the block meshes keep to a triangle budget: fine detail below a pixel or
+// two at the play view is not modelled.
+TEST(Meshes, BlocksKeepToTheirTriangleBudget) {
+    constexpr size_t kMostForOneBlock = 800;
+    constexpr size_t kMostForAllBlocks = 6000;  // an average block under 240
+    size_t total = 0;
+    for (int n = 1; n <= 26; ++n) {
+        const std::string rel = "blocks/block_" + std::to_string(n) + ".x";
+        const size_t triangles = Load(rel).faces.size();
+        EXPECT_LE(triangles, kMostForOneBlock) << rel;
+        total += triangles;
+    }
+    EXPECT_LE(total, kMostForAllBlocks);
+}
+
 TEST(Meshes, SizesAndOriginsTheGamePlacesThemBy) {
     struct Case {
         const char* file;

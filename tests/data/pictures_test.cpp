@@ -359,6 +359,22 @@ std::string Slurp(const std::string& path) {
 }  // namespace
 
 // Same sources, same bytes: painting again gives the files of the game folder.
+// The page titles and headers over the menu background (the pause title, the
+// high-score and info headers, the credits and the team's logo) stand in the
+// band y 185..290 of the middle; the picture keeps its own title and caption
+// above it, so no bright ink of the picture shows through the texts.
+TEST(Pictures, MenuBackgroundLeavesTheTitleBandQuiet) {
+    const Pixels p = ReadJpeg(kTextures + "background.jpg");
+    ASSERT_TRUE(p.ok) << p.problem;
+    int bright = 0, total = 0;
+    for (int y = 185; y < 290; ++y)
+        for (int x = 300; x < 724; ++x, ++total) {
+            const unsigned char* c = p.At(x, y);
+            if (0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2] > 158) ++bright;  // stars only, a few pixels
+        }
+    EXPECT_LT(bright * 1000, total) << bright << " bright pixels";
+}
+
 TEST(Pictures, PaintingAgainGivesTheSameBytes) {
     const std::string again = std::string(KORVANEL_BINARY_DIR) + "/pictures_again";
     const std::string command = "rm -rf '" + again + "' && '" + std::string(KORVANEL_BINARY_DIR) +

@@ -155,6 +155,32 @@ TEST_F(EditorTest, F7TakesTheNextEpisodeAndItsFirstFile) {
     EXPECT_TRUE(Blocks().empty());
 }
 
+TEST_F(EditorTest, F7WithoutEpisodeDirectoriesDoesNothing) {
+    g_app.g_episodeCount = 0;
+    std::snprintf(g_app.g_levelDirectory, sizeof g_app.g_levelDirectory, "levels\\");
+    Add(2, 3, 0);
+    g_editor.fileCount = 4;
+    g_editor.fileIndex = 2;
+    Press(DIK_F7);
+    EXPECT_EQ(0, g_app.g_episode);
+    EXPECT_STREQ("levels\\", g_app.g_levelDirectory);
+    EXPECT_EQ(1u, Blocks().size()) << "the edited field stays";
+    EXPECT_EQ(4, g_editor.fileCount);
+    EXPECT_EQ(2, g_editor.fileIndex);
+}
+
+TEST_F(EditorTest, F8AfterARefusedFileSavesANewLevelAndKeepsTheDamagedOne) {
+    const std::vector<uint32_t> damaged = {10, 10, 10, 3, 0, 1, 2};
+    WriteLevel("level_1.bbl", damaged);
+    g_editor.fileIndex = 0;
+    EXPECT_FALSE(g_editor.LoadLevel(g_app.g_levelDirectory));
+    Add(0, 0, 0);
+    Press(DIK_F8);
+    EXPECT_EQ(damaged, ReadWords("level_1.bbl"));
+    EXPECT_EQ(5u + 7u, ReadWords("level_2.bbl").size());
+    EXPECT_STREQ("level_2.bbl", g_editor.findData.cFileName);
+}
+
 TEST_F(EditorTest, FilesTooShortForTheirBlocksAreRefused) {
     const std::vector<uint32_t> full = LevelFileWords(10, 10, {TestBlock{.move = 11}, TestBlock{.move = 9}});
     auto cut = [&](size_t words) { return std::vector<uint32_t>(full.begin(), full.begin() + words); };
@@ -180,6 +206,8 @@ TEST_F(EditorTest, FilesTooShortForTheirBlocksAreRefused) {
         EXPECT_EQ(c.loads, g_editor.LoadLevel(g_app.g_levelDirectory));
         EXPECT_EQ(c.loads ? 2u : 0u, Blocks().size());
         EXPECT_EQ(static_cast<int>(Blocks().size()), g_editor.blockCount);
+        EXPECT_STREQ(c.loads ? "level_1.bbl" : "EMPTY", g_editor.findData.cFileName)
+            << "a refused file is not the level being edited";
         if (c.loads) {
             EXPECT_EQ(c.moving, Blocks()[0]->moving == 1);
         }
@@ -207,6 +235,71 @@ TEST_F(EditorTest, ASaveThatCannotBeWrittenSaysSoAndChangesNothing) {
     EXPECT_EQ(1, g_editor.bonusCount[1]);
     EXPECT_STREQ("level_1.bbl", g_editor.findData.cFileName) << "the new name stays";
     EXPECT_FALSE(std::filesystem::exists(dir_.root() / "levels/missing"));
+}
+
+// An episode directory from levels.ini that leads out of the game folder
+// holds no levels for the game or the editor, and F8 writes nothing there.
+TEST_F(EditorTest, EpisodesOutsideTheGameFolderAreNeitherReadNorWritten) {
+    const std::filesystem::path game = dir_.root() / "game", outside = dir_.root() / "outside";
+    std::filesystem::create_directories(game / "levels");
+    std::filesystem::create_directories(outside);
+    WriteBytes(outside / "level_1.bbl", LittleEndianBytes(OneBlockLevel(10, 0)));
+    std::filesystem::current_path(game);
+    struct Case {
+        const char* name;
+        std::string directory;
+    };
+    const Case cases[] = {
+        {"climbing out with ..", "levels\\..\\..\\outside\\"},
+        {"an absolute path", outside.string() + "/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::snprintf(g_app.g_levelDirectory, sizeof g_app.g_levelDirectory, "%s", c.directory.c_str());
+        EXPECT_EQ(0, CountLevelFiles(g_app.g_levelDirectory));
+        EXPECT_FALSE(g_files.LoadLevel(g_app.g_levelDirectory, 0));
+        g_editor.fileIndex = 0;
+        EXPECT_FALSE(g_editor.LoadLevel(g_app.g_levelDirectory));
+        EXPECT_STREQ("EMPTY", g_editor.findData.cFileName);
+
+        Add(0, 0, 0);
+        Win32Test_TakeMessageBoxes();
+        Press(DIK_F8);
+        const std::vector<Win32TestMessageBox> boxes = Win32Test_TakeMessageBoxes();
+        ASSERT_EQ(1u, boxes.size());
+        EXPECT_EQ("Could't load the level", boxes[0].text);
+        EXPECT_EQ(std::vector<uint32_t>(OneBlockLevel(10, 0)), ReadWords("../../outside/level_1.bbl"));
+        EXPECT_FALSE(std::filesystem::exists(outside / "level_2.bbl"));
+        g_editorField.Clear();
+        g_editor.blockCount = 0;
+        std::snprintf(g_editor.findData.cFileName, sizeof g_editor.findData.cFileName, "%s", g_emptyName);
+    }
+    g_blockField.Clear();
+    std::filesystem::current_path(dir_.root());
+}
+
+// The editor reads a level file by the game's rules: what the game refuses,
+// the editor refuses too.
+TEST_F(EditorTest, FilesTheGameRefusesAreRefused) {
+    const std::vector<uint32_t> negative = {10, 10, 10, 0xFFFFFFFF, 0};
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> words;
+    };
+    const Case cases[] = {
+        {"a negative block count", negative},
+        {"more blocks than the grid holds", LevelFileWords(20, 20, std::vector<TestBlock>(GRID_CELLS + 1))},
+        {"a row outside the grid", LevelFileWords(10, 10, {TestBlock{}, TestBlock{.row = 20}})},
+        {"a layer word beyond an int", LevelFileWords(10, 10, {TestBlock{.layer = 0x80000000}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteLevel("level_1.bbl", c.words);
+        g_editor.fileIndex = 0;
+        EXPECT_FALSE(g_editor.LoadLevel(g_app.g_levelDirectory));
+        EXPECT_EQ(0u, Blocks().size());
+        EXPECT_EQ(0, g_editor.blockCount);
+    }
 }
 
 TEST_F(EditorTest, BonusDistribution) {

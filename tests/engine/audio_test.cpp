@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/kit_timer.h"
 #include "engine/music_manager.h"
 #include "platform/dmusic/mixer.h"
+#include "platform/dmusic_testing.h"
 #include "platform/win32_temp_dir.h"
 #include "platform/win32_testing.h"
 
@@ -42,6 +44,19 @@ std::string MakeWav(uint32_t seconds) {
     for (uint32_t i = 0; i < samples; ++i)
         put16(uint16_t((i % 40) < 20 ? 3000 : -3000));
     return b;
+}
+
+// A standard MIDI file of one note held `beats` beats at 120 bpm.
+std::string MakeMidi(uint8_t beats) {
+    const uint32_t ticks = 96u * beats; // two bytes of delta time
+    const std::string track = {
+        0x00, char(0x90), 60,   100, char(0x80 | (ticks >> 7)), char(ticks & 0x7F), char(0x80), 60, 0,
+        0x00, char(0xFF), 0x2F, 0x00};
+    std::string b = "MThd";
+    b += std::string{0, 0, 0, 6, 0, 0, 0, 1, 0, 96};
+    b += "MTrk";
+    b += std::string{0, 0, 0, char(track.size())};
+    return b + track;
 }
 
 // "key=value" lines for a numbered list: prefix1=names[0], prefix2=names[1] ...
@@ -163,6 +178,44 @@ TEST_F(AudioTest, AnEndedTrackIsFollowedAtTheNextCheckOnly) {
     EXPECT_EQ(2, audio_.currentTrack);
 }
 
+// The frame asks every frame and the jukebox looks once a second, so the next
+// track follows within a second and a half of the end of the one before.
+TEST_F(AudioTest, TheNextMidiTrackFollowsSoonAfterTheEndOfTheLast) {
+    dir_.Write("music/four.mid", MakeMidi(8));  // 4 s
+    dir_.Write("music/three.mid", MakeMidi(6)); // 3 s
+    WriteIni({"four.mid", "three.mid"}, {});
+    ASSERT_TRUE(audio_.InitMusic(nullptr));
+    if (!DMusic_MidiAvailable()) GTEST_SKIP() << "no MIDI instruments installed";
+    DMusicTest_UseTimerForMusicClock(true); // the music plays by the virtual clock
+    audio_.currentTrack = 0;
+    struct Start {
+        int track;
+        double at;
+    };
+    std::vector<Start> starts;
+    const double frame = 1.0 / 60.0;
+    for (int f = 0; f < 60 * 14; ++f) {
+        const double now = 100.0 + f * frame;
+        Win32Test_SetVirtualClock(now);
+        if (!audio_.UpdateMusic(audio_.currentTrack, now)) {
+            audio_.Play(audio_.currentTrack, true);
+            starts.push_back({audio_.currentTrack, now});
+        }
+    }
+    ASSERT_GE(starts.size(), 3u);
+    EXPECT_EQ(1, starts[0].track) << "music_2 first";
+    EXPECT_EQ(0, starts[1].track);
+    EXPECT_EQ(1, starts[2].track);
+    const double lengths[] = {4.0, 3.0};
+    for (size_t i = 0; i + 1 < starts.size(); ++i) {
+        SCOPED_TRACE(i);
+        const double end = starts[i].at + lengths[starts[i].track];
+        EXPECT_GE(starts[i + 1].at, end) << "a track is heard to its end";
+        EXPECT_LE(starts[i + 1].at, end + 1.5);
+    }
+    DMusicTest_UseTimerForMusicClock(false);
+}
+
 TEST_F(AudioTest, ListsStopAtTheirSlotsAndIdsOutsideThemDoNothing) {
     std::vector<std::string> music(12, "one.wav"), sounds(32, "a.wav");
     music[10] = music[11] = "missing.wav"; // never looked for
@@ -204,6 +257,38 @@ TEST_F(AudioTest, AFileThatFailsToLoadEndsTheListButKeepsTheEarlierOnes) {
     EXPECT_EQ(nullptr, audio_.musicSegments[2]);
     EXPECT_TRUE(audio_.Play(1, true)) << "an empty slot plays nothing";
     EXPECT_EQ(-1, TrackPlaying());
+}
+
+// Music and sounds come from inside the game folder: a directory or a name
+// from audio.ini that leads out of it is as good as missing.
+TEST_F(AudioTest, NothingIsLoadedFromOutsideTheGameFolder) {
+    const std::string tone = MakeWav(1);
+    dir_.Write("game/music/one.wav", tone);
+    dir_.Write("outside/one.wav", tone);
+    const std::string outside = (dir_.root() / "outside").string();
+    struct Case {
+        const char* name;
+        std::string directory, music;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"inside: loads", "music\\", "one.wav", true},
+        {"inside after a detour", "music\\..\\music\\", "one.wav", true},
+        {"an absolute directory", outside + "\\", "one.wav", false},
+        {"a directory above the folder", "..\\outside\\", "one.wav", false},
+        {"a name climbing out", "music\\", "..\\..\\outside\\one.wav", false},
+        {"an absolute name", "music\\", outside + "/one.wav", false},
+    };
+    std::filesystem::current_path(dir_.root() / "game");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir_.Write("game/data/audio.ini",
+                   "[general]\nmusics_directory=" + c.directory + "\n[musics]\nmusic_1=" + c.music + "\n");
+        CAudio audio;
+        EXPECT_EQ(c.loads, audio.InitMusic(nullptr));
+        EXPECT_EQ(c.loads, audio.musicSegments[0] != nullptr);
+    }
+    std::filesystem::current_path(dir_.root());
 }
 
 TEST_F(AudioTest, WithoutAnIniFileNothingPlaysAndNothingFails) {

@@ -262,6 +262,11 @@ TEST_F(FontTest, TextAdvancesByGlyphWidthsAndSkipsUnknownCharacters) {
 
     // Centred at half scale: the pen starts half the scaled width to the left.
     recorder.calls.clear();
+    device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ZERO);
+    device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ZERO);
+    device_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+    device_->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+    device_->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
     font.DrawText("AB", 100.0f, 0.0f, true, 0.5f, 0.5f, 0xFFFFFFFF);
     ASSERT_EQ(2u, recorder.calls.size());
     EXPECT_FLOAT_EQ(100.0f - 69.0f * 0.25f, recorder.calls[0].x);
@@ -274,6 +279,22 @@ TEST_F(FontTest, TextAdvancesByGlyphWidthsAndSkipsUnknownCharacters) {
     device_->GetRenderState(D3DRS_ALPHABLENDENABLE, &blend);
     EXPECT_EQ(DWORD(D3DTOP_DISABLE), op);
     EXPECT_EQ(DWORD(FALSE), blend);
+    // Glyphs are added onto what lies below, weighted by their alpha, and the
+    // factors stay set; the alpha comes from the glyph picture alone.
+    DWORD minFilter = 0, magFilter = 0;
+    device_->GetSamplerState(0, D3DSAMP_MINFILTER, &minFilter);
+    device_->GetSamplerState(0, D3DSAMP_MAGFILTER, &magFilter);
+    EXPECT_EQ(DWORD(D3DTEXF_LINEAR), minFilter) << "scaled glyphs are filtered";
+    EXPECT_EQ(DWORD(D3DTEXF_LINEAR), magFilter);
+    DWORD source = 0, dest = 0, alphaOp = 0, alphaArg = 0;
+    device_->GetRenderState(D3DRS_SRCBLEND, &source);
+    device_->GetRenderState(D3DRS_DESTBLEND, &dest);
+    device_->GetTextureStageState(0, D3DTSS_ALPHAOP, &alphaOp);
+    device_->GetTextureStageState(0, D3DTSS_ALPHAARG1, &alphaArg);
+    EXPECT_EQ(DWORD(D3DBLEND_SRCALPHA), source);
+    EXPECT_EQ(DWORD(D3DBLEND_ONE), dest);
+    EXPECT_EQ(DWORD(D3DTOP_SELECTARG1), alphaOp);
+    EXPECT_EQ(DWORD(D3DTA_TEXTURE), alphaArg);
 }
 
 TEST_F(FontTest, MeasureTextTruncatesTowardsZero) {
@@ -442,7 +463,9 @@ protected:
 TEST_F(FontBankTest, TheShippedDataLoadsWholeAndSilently) {
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(KORVANEL_GAME_DIR);
+    testing::internal::CaptureStderr();
     EXPECT_TRUE(font.CreateDevice());
+    EXPECT_EQ("", testing::internal::GetCapturedStderr()) << "the optional logo pictures are not reported";
     EXPECT_TRUE(Win32Test_TakeMessageBoxes().empty());
     EXPECT_NE(nullptr, font.sprite);
     for (IDirect3DTexture9* t : AllSlots())

@@ -86,3 +86,34 @@ TEST(KitMesh, SubsetsAreDrawnFromTheDrawableCopy) {
     EXPECT_EQ(drawable, log[0].vertexBuffer);
     drawable->Release();
 }
+
+// Texture names in a mesh file lead nowhere outside the game folder, even to
+// a picture that is there.
+TEST(KitMesh, TexturesOutsideTheGameFolderAreNotOpened) {
+    Win32TempDir dir;
+    dir.MakeDir("a/game/graphics");
+    const std::vector<D3DCOLOR> red(4, 0xFFFF0000);
+    WriteRgbaPng((dir.root() / "x.png").string(), 2, 2, red);
+    WriteRgbaPng((dir.root() / "a/game/graphics/x.png").string(), 2, 2, red);
+    const std::string outside = (dir.root() / "x.png").string();
+    dir.Write("a/game/three.x", R"(xof 0303txt 0032
+Mesh {
+  4; 0;0;0;, 1;0;0;, 0;1;0;, 1;1;0;;
+  3; 3;0,1,2;, 3;2,1,3;, 3;0,2,3;;
+  MeshMaterialList { 3; 3; 0, 1, 2;;
+    Material { 1;0;0;1;; 20; 1;1;1;; 0;0;0;; TextureFilename { "../../x.png"; } }
+    Material { 1;0;0;1;; 20; 1;1;1;; 0;0;0;; TextureFilename { ")" + outside + R"("; } }
+    Material { 1;0;0;1;; 20; 1;1;1;; 0;0;0;; TextureFilename { "graphics\\..\\graphics\\x.png"; } }
+  }
+})");
+    std::filesystem::current_path(dir.root() / "a/game");
+    D3DXTestDevice device(D3D9_BACKEND_NULL);
+    CKitMesh mesh;
+    ASSERT_TRUE(SUCCEEDED(mesh.Create(device.get(), "three.x")));
+    ASSERT_EQ(3u, mesh.numMaterials);
+    EXPECT_EQ(nullptr, mesh.textures[0]) << "climbs out of the folder";
+    EXPECT_EQ(nullptr, mesh.textures[1]) << "absolute";
+    EXPECT_NE(nullptr, mesh.textures[2]) << "stays inside";
+    mesh.Destroy();
+    std::filesystem::current_path(dir.root());
+}

@@ -86,6 +86,7 @@ protected:
         g_app.g_english = 1;
         g_app.quit = 0;
         g_gameOver = 0;
+        g_freshGame = 0;
         g_app.modeIndex = 0;
         D3D9Test_ResetAdapter();
         DInputTest_Reset();

@@ -1,5 +1,7 @@
 // The layout rule, the hit boxes, hover, keys, clicks, sliders and the
 // drawing of the shown menu.
+#include <functional>
+
 #include "frontend/menu_fixture.h"
 
 namespace {
@@ -106,6 +108,21 @@ TEST_F(MenuTest, HitBoxesOfButtonsOptionsSlidersAndPictures) {
     }
 }
 
+TEST_F(MenuTest, TheContinueItemLosesItsHighlightWhenHidden) {
+    LoadMenu();
+    CMenuItem* resume = g_menu->ContinueItem();
+    const CMenuItem* editor = Item(SECTION_MAIN, 10);
+    g_menu->SetContinueVisible(true);
+    resume->highlighted = 1;
+    g_menu->SetContinueVisible(false);
+    EXPECT_EQ(0, resume->highlighted);
+    Press(DIK_UP);
+    Press(DIK_UP);
+    ASSERT_EQ(editor, Highlighted(nullptr)) << "the player moved to the last item";
+    g_menu->SetContinueVisible(true);
+    EXPECT_EQ(editor, g_menu->GetSelected(nullptr, true, true)) << "Enter takes the item moved to";
+}
+
 TEST_F(MenuTest, ArrowKeysHighlightTheFirstItemThenMoveAndWrap) {
     LoadMenu(SmallMenuIni(0));
     const CMenuItem* first = Item(SECTION_MAIN, 1);
@@ -198,6 +215,81 @@ TEST_F(MenuTest, HoverFollowsTheMouseUnlessTheKeysLeadAndAClickActivatesTheKeysI
         << "the click activates the keys' item, wherever the cursor is";
 }
 
+// The menus' two sounds: a move when the highlight changes (keys or hover),
+// a select when something is activated.
+TEST_F(MenuTest, MovesAndActivationsPlayTheirSounds) {
+    LoadMenu(SmallMenuIni(0));
+    dir.Write("data/audio.ini", "[general]\nsounds_directory=sounds\\\n");
+    std::filesystem::create_directories(dir.root() / "sounds");
+    ASSERT_TRUE(g_audio.InitSounds(nullptr));
+    const CMenuItem* help = Item(SECTION_MAIN, 5);
+    const CMenuItem* scores = Item(SECTION_MAIN, 6);
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        int sound; // -1: none
+    };
+    const Case cases[] = {
+        {"Down", [this] { Press(DIK_DOWN); }, SOUND_MENU_MOVE},
+        {"Up", [this] { Press(DIK_UP); }, SOUND_MENU_MOVE},
+        {"Enter on the highlight", [this] { Press(DIK_RETURN); }, SOUND_MENU_SELECT},
+        {"Enter with nothing highlighted",
+         [this] {
+             for (CMenuItem* item : MenuItems(g_menu->current))
+                 item->highlighted = 0;
+             Press(DIK_RETURN);
+         },
+         -1},
+        {"a confirmed high-score name",
+         [this] {
+             g_app.g_gameState = STATE_NAME_ENTRY;
+             Press(DIK_RETURN);
+         },
+         SOUND_MENU_SELECT},
+        {"a click on a slider's bar",
+         [this] {
+             CMenuItem* music = Item(SECTION_AUDIO, 1);
+             g_menu->current = music->parent;
+             MouseAt(110.0f + 512.0f + 30.0f, g_menu->RowY(music) + 5, true);
+             g_menu->HitTest(g_menu->current);
+         },
+         SOUND_MENU_SELECT},
+    };
+    const int musicVolume = g_audio.musicVolume;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_menu->current = nullptr;
+        g_app.g_gameState = STATE_MENU;
+        g_audio.lastSoundId = -1;
+        c.act();
+        EXPECT_EQ(c.sound, g_audio.lastSoundId);
+    }
+    g_audio.musicVolume = musicVolume;
+    DInputTest_SetButton(0, false);
+
+    // Hover: the sound follows the highlight's change one frame later, and
+    // only once for each change.
+    g_menu->current = nullptr;
+    for (CMenuItem* item : MenuItems(nullptr))
+        item->highlighted = 0;
+    struct HoverFrame {
+        const CMenuItem* on;
+        bool sound;
+    };
+    const HoverFrame frames[] = {{help, true}, {help, true}, {help, false}, {scores, false},
+                                 {scores, true}, {scores, false}};
+    int frame = 0;
+    for (const HoverFrame& f : frames) {
+        SCOPED_TRACE(frame++);
+        g_audio.lastSoundId = -1;
+        MouseOn(f.on);
+        g_menu->UpdateHover();
+        EXPECT_EQ(f.on, Highlighted(nullptr));
+        EXPECT_EQ(f.sound ? SOUND_MENU_MOVE : -1, g_audio.lastSoundId);
+    }
+    g_audio.Shutdown();
+}
+
 TEST_F(MenuTest, DraggingASliderSetsItsSettingFromEdgeToEdge) {
     LoadMenu();
     const float barLeft = 110.0f + 512.0f;
@@ -239,6 +331,53 @@ TEST_F(MenuTest, DraggingASliderSetsItsSettingFromEdgeToEdge) {
     MouseAt(barLeft + 30, g_menu->RowY(music) + 5, false);
     EXPECT_EQ(music, g_menu->HitTest(g_menu->current));
     EXPECT_NEAR(100.0f, music->sliderValue, 1e-3);
+    g_paddle.keySpeed = 200.0f;
+    g_paddle.mouseFactor = 0.5f;
+}
+
+// The whole numbers a drag sets are what config.cfg keeps.
+TEST_F(MenuTest, ASliderDraggedToItsRightEdgeGives100AtEveryMode) {
+    LoadMenu();
+    const UINT savedWidth = g_app.mode.Width, savedHeight = g_app.mode.Height;
+    const std::pair<UINT, UINT> modes[] = {{640, 480},   {800, 600},   {1024, 768}, {1152, 864},
+                                           {1280, 720},  {1280, 1024}, {1366, 768}, {1600, 1200},
+                                           {1680, 1050}, {1920, 1080}, {1920, 1200}};
+    struct Point {
+        float along; // of the bar, 0 at its left edge
+        int percent;
+    };
+    const Point points[] = {{0.0f, 0}, {0.255f, 25}, {0.505f, 50}, {0.995f, 99}, {1.0f, 100}};
+    for (auto [w, h] : modes) {
+        g_app.mode.Width = w;
+        g_app.mode.Height = h;
+        UpdateScreenLayout();
+        for (int section : {SECTION_AUDIO, SECTION_CONTROLS}) {
+            for (int k : {1, 2}) {
+                CImageMenuItem* slider = static_cast<CImageMenuItem*>(Item(section, k));
+                g_menu->current = slider->parent;
+                // The bar's ends as the hit test finds them.
+                const float left = slider->valueOffset * g_menu->scaleX + g_menu->centreX;
+                const float right =
+                    (slider->valueOffset + g_font.sliderLength * slider->scale) * g_menu->scaleX +
+                    g_menu->centreX;
+                for (const Point& p : points) {
+                    SCOPED_TRACE(testing::Message() << w << " x " << h << ", slider " << section << "." << k
+                                                    << " at " << p.along);
+                    MouseAt(p.along == 1.0f ? right : left + p.along * (right - left),
+                            g_menu->RowY(slider) + 5, true);
+                    ASSERT_EQ(slider, g_menu->HitTest(g_menu->current));
+                    const int set = section == SECTION_CONTROLS
+                                        ? (k == 1 ? g_paddle.keySlider : g_paddle.mouseSlider)
+                                        : (k == 1 ? g_audio.musicVolume : g_audio.soundVolume);
+                    EXPECT_EQ(p.percent, set);
+                }
+            }
+        }
+        EXPECT_FLOAT_EQ(1.0f, g_paddle.mouseFactor) << "the mouse at its right edge";
+        EXPECT_FLOAT_EQ(300.0f, g_paddle.keySpeed) << "the keys at their right edge";
+    }
+    g_app.mode.Width = savedWidth;
+    g_app.mode.Height = savedHeight;
     g_paddle.keySpeed = 200.0f;
     g_paddle.mouseFactor = 0.5f;
 }

@@ -5,8 +5,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/game_app.h"
 #include "app/game_texts.h"
 #include "frontend/menu_fixture.h"
+#include "scene/camera.h"
 
 namespace {
 std::vector<uint8_t> Bytes(const std::filesystem::path& file) {
@@ -49,6 +51,7 @@ protected:
         g_level = g_lives = 0;
         g_score = g_levelStartScore = 0;
         g_shownScore = 0.0f;
+        g_freshGame = 0;
         MenuTest::TearDown();
     }
     // Activates the slot item with this text on the page of main item_k.
@@ -108,6 +111,21 @@ TEST_F(SlotTest, SaveThenLoadRoundTripStartsTheSavedLevelWithItsScoreLivesSpeedA
     EXPECT_EQ(Item(SECTION_MAIN, 2), g_menu->current);
 }
 
+// After an episode's end or the graphics options the next level start would
+// begin a new game; a loaded slot is a game of its own all the same.
+TEST_F(SlotTest, ALoadedSlotGoesOnWithItsGameAfterAFinishedOne) {
+    dir.Write("saves/s_5.dat", Words({1, 4, 6, 2500, 95, 5}));
+    g_app.g_gameState = STATE_MENU;
+    g_freshGame = 1;
+    ChooseSlot(2, "5");
+    EXPECT_EQ(STATE_PLAYING, g_app.g_gameState);
+    EXPECT_EQ(4, g_level);
+    EXPECT_EQ(6, g_lives);
+    EXPECT_EQ(2500, g_score);
+    EXPECT_EQ(2500, g_levelStartScore);
+    EXPECT_EQ(0, g_freshGame);
+}
+
 TEST_F(SlotTest, OnlyAPausedGameIsSaved) {
     g_app.g_gameState = STATE_MENU;
     std::snprintf(g_app.g_slotCaptions[0], 255, "kept");
@@ -123,10 +141,23 @@ TEST_F(SlotTest, ASlotTextWithoutANumberIsSlotZero) {
     EXPECT_TRUE(std::filesystem::exists(dir.root() / "saves" / "s_0.dat"));
 }
 
+TEST_F(SlotTest, AMissingSavesFolderIsMadeByTheSave) {
+    std::filesystem::remove_all(dir.root() / "saves");
+    g_app.g_gameState = STATE_PAUSED;
+    g_level = 4;
+    ChooseSlot(3, "4");
+    const std::vector<uint8_t> saved = Bytes(dir.root() / "saves" / "s_4.dat");
+    EXPECT_EQ(24u, saved.size());
+    EXPECT_STREQ("[ Ep 1 . Lv 4. Li 0. Sc 0 ]", g_app.g_slotCaptions[3]);
+}
+
 TEST_F(SlotTest, AFailedWriteKeepsTheOldSlotAndReportsNothing) {
     std::filesystem::remove_all(dir.root() / "saves");
-    EXPECT_FALSE(WriteSaveSlot(4)) << "the saves folder is not created";
+    dir.Write("saves", "not a folder");
+    EXPECT_FALSE(WriteSaveSlot(4));
     EXPECT_EQ(Item(SECTION_MAIN, 3), g_menu->current);
+    EXPECT_EQ(std::vector<uint8_t>({'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'l', 'd', 'e', 'r'}),
+              Bytes(dir.root() / "saves"));
 }
 
 TEST_F(SlotTest, SlotsTheGameCouldNotHaveWrittenAreRefusedAndChangeNothing) {
@@ -210,6 +241,30 @@ TEST_F(MenuTest, ContinueResumesOnlyAPausedGame) {
     }
 }
 
+// The help and paddle pages turn the view while the game is paused.
+TEST_F(MenuTest, ContinuePutsBackTheViewThePauseKept) {
+    LoadMenu();
+    g_pausedView = {0.25f, -0.5f, 0.125f};
+    g_pausedCameraDistance = -210.0f;
+    g_viewYaw = g_viewPitch = g_viewRoll = 0.0f;
+    g_cameraDistance = -193.0f;
+    g_app.g_gameState = STATE_PAUSED;
+    ContinueGame();
+    EXPECT_EQ(STATE_PLAYING, g_app.g_gameState);
+    EXPECT_EQ(0.25f, g_viewYaw);
+    EXPECT_EQ(-0.5f, g_viewPitch);
+    EXPECT_EQ(0.125f, g_viewRoll);
+    EXPECT_EQ(-210.0f, g_cameraDistance);
+    // Nothing was paused: the menus' own view stays.
+    g_app.g_gameState = STATE_MENU;
+    g_viewYaw = 0.0f;
+    ContinueGame();
+    EXPECT_EQ(0.0f, g_viewYaw);
+    g_pausedView = {0.0f, 0.0f, 0.0f};
+    g_pausedCameraDistance = 0.0f;
+    g_viewPitch = g_viewRoll = 0.0f;
+}
+
 TEST_F(MenuTest, HighScoreEntryOpensANameRowOnlyForAScoreThatEntersTheTable) {
     LoadMenu();
     std::snprintf(g_emptyName, GAME_TEXT_SIZE, "Nobody");
@@ -291,6 +346,30 @@ TEST_F(MenuTest, HighScoreRowsFadeBlueHideEmptyScoresAndPulseRowZeroWithAScore) 
         EXPECT_TRUE(rowDraws(4, scoreX).empty()) << "EMPTY shows no score";
         EXPECT_EQ(5u, rowDraws(4, nameX).size()) << "but its name";
     }
+}
+
+// Row 0's pulse grows past its panel: no later panel may cover it.
+TEST_F(MenuTest, HighScorePanelsAreAllDrawnBeforeAnyRowText) {
+    LoadMenu();
+    for (int i = 0; i < 10; ++i) {
+        std::snprintf(g_files.names[i], sizeof g_files.names[i], "AB");
+        std::snprintf(g_files.scores[i], sizeof g_files.scores[i], "%d", 1000 - i);
+    }
+    recorder.calls.clear();
+    DrawHighScores(0.0f);
+    std::vector<float> panelYs;
+    size_t lastPanel = 0, firstText = recorder.calls.size();
+    for (size_t k = 0; k < recorder.calls.size(); ++k) {
+        if (recorder.calls[k].texture == g_font.panelBack) {
+            lastPanel = k;
+            panelYs.push_back(recorder.calls[k].y);
+        } else if (recorder.calls[k].texture == g_font.fontEnglish) {
+            firstText = std::min(firstText, k);
+        }
+    }
+    ASSERT_EQ(10u, panelYs.size());
+    for (int i = 0; i < 10; ++i) EXPECT_NEAR((80.0f * i + 551.5f) * 0.46f, panelYs[size_t(i)], 0.01f) << i;
+    EXPECT_LT(lastPanel, firstText);
 }
 
 TEST_F(MenuTest, TheTypedRowBlinksAnUnderscoreUntilTheFirstCharacter) {

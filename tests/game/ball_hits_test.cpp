@@ -1,5 +1,6 @@
 #include "game/ball_fixture.h"
 #include "game/ball_hits.h"
+#include "scene/explosion_manager.h"
 
 namespace {
 // Cell (5, 5) of the default field: x = 5, y = 28; its underside is at y = 25.
@@ -60,6 +61,39 @@ TEST_F(BallHits, ASmallBlueBallBouncesOffAndDestroysAOneHitBlock) {
     ASSERT_EQ(2u, bursts.size());
     EXPECT_EQ(0x3366FFu, BurstColour(bursts[0])) << "the block's own burst";
     EXPECT_EQ(0xFFBB00u, BurstColour(bursts[1])) << "then the removal's orange one";
+}
+
+// A small ball half a unit into one face of a block is pushed out of that
+// face; it is turned back only when it was heading into the block.
+TEST_F(BallHits, AFaceTurnsOnlyABallHeadingIntoIt) {
+    const float out = 1.05f * 2.5f;
+    struct Case {
+        const char* name;
+        float x, y;
+        D3DXVECTOR3 d;
+        float expectX, expectY;
+        D3DXVECTOR3 expectD;
+    };
+    const Case cases[] = {
+        {"left face, heading in", CX - 8.0f, CY, {0.6f, 0.8f, 0}, CX - 6 - out, CY, {-0.6f, 0.8f, 0}},
+        {"left face, heading away", CX - 8.0f, CY, {-0.6f, 0.8f, 0}, CX - 6 - out, CY, {-0.6f, 0.8f, 0}},
+        {"right face, heading in", CX + 8.0f, CY, {-0.6f, 0.8f, 0}, CX + 6 + out, CY, {0.6f, 0.8f, 0}},
+        {"right face, heading away", CX + 8.0f, CY, {0.6f, 0.8f, 0}, CX + 6 + out, CY, {0.6f, 0.8f, 0}},
+        {"underside, heading in", CX, CY - 5.0f, {0.6f, 0.8f, 0}, CX, CY - 3 - out, {0.6f, -0.8f, 0}},
+        {"underside, heading away", CX, CY - 5.0f, {0.6f, -0.8f, 0}, CX, CY - 3 - out, {0.6f, -0.8f, 0}},
+        {"top, heading in", CX, CY + 5.0f, {0.6f, -0.8f, 0}, CX, CY + 3 + out, {0.6f, 0.8f, 0}},
+        {"top, heading away", CX, CY + 5.0f, {0.6f, 0.8f, 0}, CX, CY + 3 + out, {0.6f, 0.8f, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetGame();
+        Block(5, 5, 0, 1, 6);
+        Ball* ball = AddBall({c.x, c.y, 0}, c.d);
+        HitBlocks(*ball);
+        EXPECT_FLOAT_EQ(c.expectX, ball->position.x);
+        EXPECT_FLOAT_EQ(c.expectY, ball->position.y);
+        EXPECT_EQ(c.expectD, ball->direction);
+    }
 }
 
 TEST_F(BallHits, AnIndestructibleBlockWobblesAndTakesFiftySmallBlueHits) {
@@ -159,6 +193,22 @@ TEST_F(BallHits, InvisibleBlocksAreRevealedByTheirFirstHit) {
     }
 }
 
+// Each hit a burning three-hit block takes shows in its fire.
+TEST_F(BallHits, HitsOnABurningBlockGrowItsFire) {
+    CBlock* burning = Block(5, 5, 0, CODE_FIRE_BIG, 3);
+    ASSERT_TRUE(AddBlockFire(g_explosions, g_app.g_device, *burning));
+    CExplosion* fire = Explosions().back();
+    ASSERT_NE(40.0f, fire->speed1);
+    StrikeFromBelow();
+    EXPECT_EQ(2, burning->hits);
+    EXPECT_FLOAT_EQ(40.0f, fire->speed1) << "two hits left";
+    g_balls.Clear();
+    StrikeFromBelow();
+    EXPECT_EQ(1, burning->hits);
+    EXPECT_FLOAT_EQ(80.0f, fire->speed1) << "one hit left";
+    EXPECT_FLOAT_EQ(25.0f, fire->startSize);
+}
+
 TEST_F(BallHits, AFragileBlockGoesAtOnceAndItsFragileNeighbourWaits) {
     Block(5, 5, 0, CODE_FRAGILE_1);
     CBlock* fragile = Block(4, 5, 0, CODE_FRAGILE_2);
@@ -168,6 +218,21 @@ TEST_F(BallHits, AFragileBlockGoesAtOnceAndItsFragileNeighbourWaits) {
     EXPECT_EQ((std::vector<CBlock*>{fragile}), Blocks());
     EXPECT_EQ(0, fragile->hits);
     EXPECT_FLOAT_EQ(0.2f, fragile->dyingTime);
+}
+
+TEST_F(BallHits, AFragileNeighbourHitAgainWhileItWaitsDropsItsBonusOnce) {
+    g_balls.kind = BALL_SMALL_RED;
+    Block(5, 5, 0);
+    CBlock* fragile = Block(4, 5, 0, CODE_FRAGILE_1);
+    fragile->bonus = BONUS_LIFE;
+    StrikeFromBelow();
+    ASSERT_EQ((std::vector<CBlock*>{fragile}), Blocks()) << "the neighbour waits out its dying time";
+    EXPECT_EQ(1, FallingBonuses());
+    EXPECT_EQ(-1, fragile->bonus) << "its bonus has gone";
+    g_balls.kind = BALL_SMALL_BLUE;
+    AddBall({CX - 12.0f, BELOW, 0}, {0, 1, 0});
+    HitBlocks(*Balls().back());
+    EXPECT_EQ(1, FallingBonuses()) << "the second hit drops nothing";
 }
 
 TEST_F(BallHits, OnlyTheFirstBlockInListOrderIsHit) {

@@ -58,6 +58,13 @@ TEST_F(BallMotion, ABallRunningAlmostLevelIsTippedUpTheField) {
     const D3DXVECTOR3 tipped = Unit(0.999f / std::sqrt(0.999f * 0.999f + 0.045f * 0.045f) * 1.0f,
                                     0.045f / std::sqrt(0.999f * 0.999f + 0.045f * 0.045f) + 0.1f);
     ExpectNear({-tipped.x, tipped.y, 0}, ball->direction);
+
+    // Below the threshold the wall only mirrors it.
+    ResetGame();
+    const D3DXVECTOR3 flat = Unit(0.993f, std::sqrt(1.0f - 0.993f * 0.993f));
+    ball = AddBall({61, 0, 0}, flat);
+    ball->Update(0.0f);
+    ExpectNear({-flat.x, flat.y, 0}, ball->direction);
 }
 
 TEST_F(BallMotion, AHeldBallCarriedIntoASideWallIsReleased) {
@@ -96,6 +103,42 @@ TEST_F(BallMotion, ABallPastTheBottomInOneFrameIsPutBackAndNotLost) {
     EXPECT_EQ(1, ball->inPlay);
     EXPECT_FLOAT_EQ(-63.0f + 1.05f * 2.5f, ball->position.y);
     EXPECT_GT(ball->direction.y, 0.0f);
+}
+
+// A ball found on or past a side of the field is put back inside and turned
+// inwards, but only a ball still heading out is turned: one already heading
+// back in keeps its direction.
+TEST_F(BallMotion, TheFieldClampsTurnOnlyABallHeadingOut) {
+    const float in = 63.0f - 1.05f * 2.5f;
+    struct Case {
+        const char* name;
+        D3DXVECTOR3 at, d;
+        D3DXVECTOR3 expectAt, expectD;
+    };
+    const Case cases[] = {
+        {"right side heading out", {63, 0, 0}, {0.6f, 0.8f, 0}, {in, 0, 0}, {-0.6f, 0.8f, 0}},
+        {"right side heading in", {63, 0, 0}, {-0.6f, 0.8f, 0}, {in, 0, 0}, {-0.6f, 0.8f, 0}},
+        {"left side heading out", {-63, 0, 0}, {-0.6f, 0.8f, 0}, {-in, 0, 0}, {0.6f, 0.8f, 0}},
+        {"left side heading in", {-63, 0, 0}, {0.6f, -0.8f, 0}, {-in, 0, 0}, {0.6f, -0.8f, 0}},
+        {"top heading out", {0, 63, 0}, {0.6f, 0.8f, 0}, {0, in, 0}, {0.6f, -0.8f, 0}},
+        {"top heading in", {0, 63, 0}, {0.6f, -0.8f, 0}, {0, in, 0}, {0.6f, -0.8f, 0}},
+        {"bottom heading in", {30, -63, 0}, {0.6f, 0.8f, 0}, {30, -in, 0}, {0.6f, 0.8f, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetGame();
+        Ball* ball = AddBall(c.at, c.d);
+        ball->Update(0.0f);
+        ExpectNear(c.expectAt, ball->position);
+        ExpectNear(c.expectD, ball->direction);
+    }
+    // A lost ball is left below the bottom to fall away.
+    ResetGame();
+    Ball* lost = AddBall({30, -64, 0}, {0, -1, 0});
+    lost->inPlay = 0;
+    lost->Update(0.0f);
+    EXPECT_FLOAT_EQ(-64.0f, lost->position.y);
+    EXPECT_LT(lost->direction.y, 0.0f);
 }
 
 TEST_F(BallMotion, ALostBallFallsAndRunsDownToRest) {
@@ -190,6 +233,7 @@ TEST_F(BallMotion, BackOutOfAStillBallGivesUpAndFallsBack) {
     EXPECT_FLOAT_EQ(63.0f - 1.2f * 2.5f, ball.position.x);
     EXPECT_EQ(-63.0f, ball.position.y);
     EXPECT_EQ(0, ball.inPlay);
+    EXPECT_EQ(1, g_island.ballShotReady) << "lost as at the bottom wall: the towers take it";
 }
 
 TEST_F(BallMotion, BallsAndBlocksSoundTheirEvents) {

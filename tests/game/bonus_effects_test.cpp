@@ -85,6 +85,60 @@ TEST_F(BonusEffects, EachKindScoresAndReturnsItsColour) {
     }
 }
 
+TEST_F(BonusEffects, EachKindPlaysItsSound) {
+    dir_.Write("data/audio.ini", "[general]\nsounds_directory=sounds\\\n");
+    dir_.MakeDir("sounds");
+    ASSERT_TRUE(g_audio.InitSounds(nullptr));
+    struct Case {
+        int kind;
+        int sound; // -1: none
+    };
+    const Case cases[] = {
+        {BONUS_INCREASE, SOUND_BONUS_WIDER},      {BONUS_DECREASE, SOUND_BONUS_NARROWER},
+        {BONUS_SPEED_UP, SOUND_BONUS_FASTER},     {BONUS_SPEED_DOWN, SOUND_BONUS_SLOWER},
+        {BONUS_LARGE_BALL, SOUND_BONUS_BALL_UP},  {BONUS_SMALL_BALL, SOUND_BONUS_BALL_DOWN},
+        {BONUS_CHANGE_DIR, SOUND_BONUS_REVERSE},  {BONUS_FIRE_BALL, SOUND_BONUS_BALL_UP},
+        {BONUS_MAGNET, SOUND_BONUS_WEAPON},       {BONUS_LIFE, SOUND_BONUS_LIFE},
+        {BONUS_TRIPLE, SOUND_BONUS_TRIPLE},       {BONUS_MISSILE, SOUND_BONUS_WEAPON},
+        {BONUS_NORMAL_BALL, SOUND_BONUS_BALL_DOWN}, {BONUS_MACHINE_GUN, SOUND_BONUS_WEAPON},
+        {BONUS_GUN, SOUND_BONUS_WEAPON},          {BONUS_SCORE, SOUND_BONUS_SCORE},
+        {BONUS_DEATH, SOUND_BONUS_DEATH},         {BONUS_NEXT, SOUND_BONUS_NEXT},
+        {BONUS_DOT_CON, SOUND_BONUS_TOWERS},      {BONUS_RANDOM, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ClearGame();
+        AddBallInPlay();
+        g_endDelay = 0.0f;
+        g_audio.lastSoundId = -1;
+        g_audio.lastSoundTime = 0.0;
+        paddle->ApplyBonus(static_cast<BYTE>(c.kind));
+        EXPECT_EQ(c.sound, g_audio.lastSoundId);
+    }
+    // Death with no ball in play does nothing at all, not even its sound.
+    ClearGame();
+    g_audio.lastSoundId = -1;
+    paddle->ApplyBonus(BONUS_DEATH);
+    EXPECT_EQ(-1, g_audio.lastSoundId);
+    g_audio.Shutdown();
+}
+
+TEST_F(BonusEffects, SpeedBonusesMoveTheBallsSpeedTheirWay) {
+    const float inc = g_balls.incSpeed, dec = g_balls.decSpeed, speed = g_balls.speed;
+    g_balls.speed = 100.0f;
+    g_balls.incSpeed = 15.0f; // unequal steps tell the two apart
+    g_balls.decSpeed = 20.0f;
+    AddBallInPlay();
+    paddle->ApplyBonus(BONUS_SPEED_UP);
+    EXPECT_FLOAT_EQ(115.0f, g_balls.speed);
+    paddle->ApplyBonus(BONUS_SPEED_DOWN);
+    EXPECT_FLOAT_EQ(95.0f, g_balls.speed);
+    EXPECT_FLOAT_EQ(95.0f, static_cast<Ball*>(g_balls.balls.head->data)->speed);
+    g_balls.incSpeed = inc;
+    g_balls.decSpeed = dec;
+    g_balls.speed = speed;
+}
+
 TEST_F(BonusEffects, WeaponsMagnetAndReversedControlsReplaceEachOther) {
     struct Case {
         int kind;
@@ -127,6 +181,21 @@ TEST_F(BonusEffects, LifeAndDeath) {
     EXPECT_EQ(BAD, paddle->ApplyBonus(BONUS_DEATH));
     EXPECT_EQ(nullptr, g_balls.balls.head) << "every ball is removed";
     EXPECT_EQ(2, SystemsOfKind(EXPLOSION_SPARK)) << "each with its spark";
+}
+
+TEST_F(BonusEffects, LivesStopAt255AndDeathFindsEvenThe256thBall) {
+    g_lives = 254;
+    for (int catches = 0; catches < 3; ++catches)
+        paddle->ApplyBonus(BONUS_LIFE);
+    EXPECT_EQ(255, g_lives) << "a life more would wrap to none";
+    EXPECT_STREQ("Lives: 255", g_hudLivesText);
+
+    for (int i = 0; i < 256; ++i)
+        AddBallInPlay();
+    EXPECT_EQ(256, g_balls.ballCount);
+    EXPECT_EQ(BAD, paddle->ApplyBonus(BONUS_DEATH));
+    EXPECT_EQ(nullptr, g_balls.balls.head);
+    EXPECT_EQ(0, g_balls.ballCount);
 }
 
 TEST_F(BonusEffects, DotConSetsTheTowerTimeAndDrawsAColour) {
@@ -198,6 +267,42 @@ TEST_F(BonusEffects, ABonusCaughtWithoutABallInPlayJustVanishes) {
     EXPECT_EQ(0, g_score);
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(0, SystemsOfKind(EXPLOSION_BONUS));
+}
+
+// The paddle's box and the bonus's catch box overlap with their bounds
+// included: a bonus whose box just touches the paddle's edge is caught.
+TEST_F(BonusEffects, TheCatchBoxesIncludeTheirEdges) {
+    const float px = paddle->position.x, py = paddle->position.y;
+    const float hw = paddle->halfWidth, hh = paddle->halfHeight;
+    const float cw = 6.0f, ch = 2.5f; // the bonus's catch half sizes, set below
+    struct Case {
+        const char* name;
+        float x, y;
+        bool caught;
+    };
+    const Case cases[] = {
+        {"touching the right edge", px + hw + cw, py, true},
+        {"just past the right edge", px + hw + cw + 0.25f, py, false},
+        {"touching the left edge", px - hw - cw, py, true},
+        {"just past the left edge", px - hw - cw - 0.25f, py, false},
+        {"touching the top", px, py + hh + ch, true},
+        {"just above the top", px, py + hh + ch + 0.25f, false},
+        {"touching the bottom", px, py - hh - ch, true},
+        {"just below the bottom", px, py - hh - ch - 0.25f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearGame();
+        g_bonuses.Spawn(g_app.g_device, c.x, c.y, 0.0f, BONUS_SCORE, false);
+        Bonus* b = static_cast<Bonus*>(g_bonuses.bonuses->head->data);
+        b->position.x = c.x; // exactly where the case puts it
+        b->position.y = c.y;
+        b->catchHalfWidth = cw;
+        b->catchHalfHeight = ch;
+        Frame(0.0f);
+        ASSERT_FLOAT_EQ(px, paddle->position.x) << "the paddle stood still";
+        EXPECT_EQ(c.caught ? 0 : 1, BonusCount());
+    }
 }
 
 TEST_F(BonusEffects, ACaughtBonusScoresWithTwoMessagesAndABurst) {

@@ -231,9 +231,18 @@ TEST_F(IslandTest, DrawsTurretsAndBasesAndSurvivesMissingMeshes) {
     IDirect3DBaseTexture9* const textures[12] = {g_font.base1, g_font.base1, nullptr,      g_font.base,
                                                  g_font.base1, g_font.base1, nullptr,      g_font.base,
                                                  g_font.base1, g_font.base,  g_font.base1, g_font.base};
+    // Each turret: dot.x subsets 0, 2, 1, 3; each base: tower.x subsets 0, 1.
+    IDirect3DIndexBuffer9 *dot = nullptr, *tower = nullptr;
+    ASSERT_EQ(D3D_OK, g_island.dotMesh->GetIndexBuffer(&dot));
+    ASSERT_EQ(D3D_OK, g_island.towerMesh->GetIndexBuffer(&tower));
+    dot->Release();
+    tower->Release();
+    const int subsets[12] = {0, 2, 1, 3, 0, 2, 1, 3, 0, 1, 0, 1};
     for (size_t i = 0; i < log.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(textures[i], log[i].textures[0]);
+        EXPECT_EQ(i < 8 ? dot : tower, log[i].indexBuffer);
+        EXPECT_EQ(2u * static_cast<UINT>(subsets[i] + 1), log[i].primitiveCount) << "the subset drawn";
     }
     EXPECT_FLOAT_EQ(0x88 / 255.0f, log[0].material.Diffuse.r) << "the towers' grey";
     EXPECT_FLOAT_EQ(0x22 / 255.0f, log[4].material.Diffuse.g) << "the turret colour stays on";
@@ -243,6 +252,42 @@ TEST_F(IslandTest, DrawsTurretsAndBasesAndSurvivesMissingMeshes) {
     EXPECT_NEAR(-75.5f, log[4].world.m[3][0], 1e-4f);
     EXPECT_NEAR(7.5f, log[8].world.m[3][2], 1e-4f);
     EXPECT_NEAR(-1.5f, log[10].world.m[0][0], 1e-5f) << "the right base is turned half round";
+}
+
+// Away from rest the two turrets roll the opposite ways: the right one by
+// acos(aim y) + pi, the left one by pi - acos(aim y). (At rest both come out
+// unrotated, so only a turned aim tells the two rules apart.)
+TEST_F(IslandTest, TurnedTurretsRollTowardsTheirAims) {
+    for (IDirect3DTexture9** slot : {&g_font.base, &g_font.base1})
+        ASSERT_EQ(D3D_OK,
+                  device_->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, slot, nullptr));
+    g_paddle.InitMaterials();
+    scenery_meshes::WriteTowerMeshes(dir_.root());
+    ASSERT_TRUE(g_island.CreateDevice());
+    g_viewYaw = g_viewPitch = g_viewRoll = 0.0f;
+    // Both look down and inwards at 45 degrees, level with the plane.
+    g_island.rightAim = Unit(D3DXVECTOR3(-1, -1, 0));
+    g_island.leftAim = Unit(D3DXVECTOR3(1, -1, 0));
+    g_island.spin = 0.5f;
+    device_->BeginScene();
+    g_island.Render();
+    const std::vector<D3D9DrawRecord>& log = D3D9Test_GetDrawLog(device_);
+    ASSERT_EQ(12u, log.size());
+    const float c = std::sqrt(0.5f);
+    // acos(-c) = 3/4 pi: the right turret rolls by 7/4 pi, the left by 1/4 pi.
+    EXPECT_NEAR(c, log[0].world.m[0][0], 1e-5f);
+    EXPECT_NEAR(-c, log[0].world.m[0][1], 1e-5f);
+    EXPECT_NEAR(c, log[4].world.m[0][0], 1e-5f);
+    EXPECT_NEAR(c, log[4].world.m[0][1], 1e-5f);
+    EXPECT_NEAR(-75.5f, log[4].world.m[3][0], 1e-4f) << "on the left pivot";
+    // The rotating part turns by the spin before its offset and the turret's roll.
+    D3DXMATRIX spin, offset, expected;
+    D3DXMatrixRotationZ(&spin, 0.5f);
+    D3DXMatrixTranslation(&offset, 4.1f, 6.2f, 0.0f);
+    expected = spin * offset * D3DXMATRIX(log[0].world);
+    for (int r = 0; r < 4; ++r)
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(expected.m[r][k], log[3].world.m[r][k], 1e-4f) << r << "," << k;
 }
 
 TEST_F(IslandTest, WhicheverTurretAlignsFirstMakesBothFireAtTheLostBall) {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "game/block_codes.h"
 #include "scene/explosion_fixture.h"
 
 namespace {
@@ -174,6 +175,27 @@ TEST_F(LaserTest, ArrivalAtABlock) {
     }
 }
 
+// A fragile block stays listed while it waits to burst, and a second shot may
+// still reach it.
+TEST_F(LaserTest, AFragileTargetDropsItsBonusOnce) {
+    WriteQuickShots();
+    g_bonuses.Clear();
+    CBlock* fragile = Block(1, 0, 0, 0xFF3366CC);
+    fragile->code = CODE_FRAGILE_1;
+    ApplyBlockCode(fragile);
+    fragile->bonus = BONUS_LIFE;
+    for (int shot = 0; shot < 2; ++shot) {
+        SCOPED_TRACE(shot);
+        ASSERT_TRUE(g_lasers.Fire(device_, 0, 0, 0, 12, 0, 0, fragile));
+        Fly(4);
+        ASSERT_EQ(fragile, g_blockField.blocks->head ? g_blockField.blocks->head->data : nullptr);
+        EXPECT_EQ(-1, fragile->bonus);
+        ASSERT_NE(nullptr, g_bonuses.bonuses->head);
+        EXPECT_EQ(nullptr, g_bonuses.bonuses->head->next) << "one bonus fell";
+    }
+    g_bonuses.Clear();
+}
+
 TEST_F(LaserTest, RevealWalkBehindTheTarget) {
     constexpr D3DCOLOR HIDDEN = 0x00123456, SHOWN = 0xFF654321, REVEALED = 0x78123456;
     struct Layer {
@@ -256,6 +278,22 @@ TEST_F(LaserTest, AShotWithoutItsBufferIsRefused) {
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ("Can't create explosion", boxes[0].text);
     EXPECT_EQ("Korvanel", boxes[0].caption);
+}
+
+// A shot that is made sounds; a refused one is silent.
+TEST_F(LaserTest, ANewShotPlaysTheLaserSound) {
+    dir_.Write("data/audio.ini", "[general]\nsounds_directory=sounds\\\n");
+    dir_.MakeDir("sounds");
+    ASSERT_TRUE(g_audio.InitSounds(nullptr));
+    g_audio.lastSoundId = -1;
+    WriteLaser("[config]\nnumber=70000\n");
+    EXPECT_FALSE(g_lasers.Fire(device_, 0, 0, 0, 1, 0, 0, nullptr));
+    Win32Test_TakeMessageBoxes();
+    EXPECT_EQ(-1, g_audio.lastSoundId);
+    WriteQuickShots();
+    ASSERT_TRUE(g_lasers.Fire(device_, 0, 0, 0, 1, 0, 0, nullptr));
+    EXPECT_EQ(SOUND_LASER, g_audio.lastSoundId);
+    g_audio.Shutdown();
 }
 
 TEST_F(LaserTest, DrawsEveryShotAsAdditivePointSprites) {

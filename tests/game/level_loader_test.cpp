@@ -78,7 +78,7 @@ TEST_F(LevelLoader, FileSizesAreCheckedBeforeAnythingIsCreated) {
         {"four words", cut(header(0), 4), 0, false, 0, false},
         {"four words and three bytes", cut(header(0), 4), 3, false, 0, false},
         {"header of an empty level", header(0), 0, true, 0, false},
-        {"negative block count is empty", header(0xFFFFFFFF), 0, true, 0, false},
+        {"negative block count", header(0xFFFFFFFF), 0, false, 0, false},
         {"one word short of 5 + 6N", cut(noMoves, noMoves.size() - 1), 0, false, 0, false},
         {"5 + 6N: nothing moves", noMoves, 0, true, 2, false},
         {"part of the move array: nothing moves", cut(two, two.size() - 1), 0, true, 2, false},
@@ -86,6 +86,10 @@ TEST_F(LevelLoader, FileSizesAreCheckedBeforeAnythingIsCreated) {
         {"trailing bytes are ignored", two, 3, true, 2, true},
         {"huge block count", header(0x7FFFFFFF), 0, false, 0, false},
         {"count whose 6N wraps 32 bits", header(0x2AAAAAAB), 0, false, 0, false},
+        {"the whole grid", LevelFileWords(20, 20, std::vector<TestBlock>(GRID_CELLS)), 0, true, GRID_CELLS,
+         false},
+        {"more blocks than the grid holds", LevelFileWords(20, 20, std::vector<TestBlock>(GRID_CELLS + 1)), 0,
+         false, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,17 +208,27 @@ TEST_F(LevelLoader, BlocksKeepFileOrderPositionsAndCells) {
     EXPECT_FLOAT_EQ(176.0f, g_levelCameraDistance);
 }
 
-TEST_F(LevelLoader, CellsOutsideTheGridKeepTheirBlockButNoCell) {
-    const std::vector<TestBlock> file = {
-        {.column = 20}, {.row = 25, .layer = 3}, {.column = 0xFFFFFFFF, .layer = 19}};
-    ASSERT_TRUE(Load(LevelFileWords(10, 10, file)));
-    const std::vector<CBlock*> b = Blocks();
-    ASSERT_EQ(3u, b.size());
-    EXPECT_EQ(D3DXVECTOR3(186, 51, 0), b[0]->position) << "played by its position";
-    EXPECT_EQ(D3DXVECTOR3(-54, 51 - 150, -18), b[1]->position);
-    EXPECT_EQ(-6.0f * 19, b[2]->position.z);
-    for (int i = 0; i < GRID_CELLS; ++i)
-        ASSERT_EQ(0, g_blockField.grid[i]) << "cell byte " << i;
+// A block outside the 20 x 20 x 20 grid could never be cleared, and a huge
+// cell word would not even make a position.
+TEST_F(LevelLoader, ABlockOutsideTheGridRefusesTheFile) {
+    struct Case {
+        const char* name;
+        TestBlock block;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"the far corner", {.column = 19, .row = 19, .layer = 19}, true},
+        {"column 20", {.column = 20}, false},
+        {"row 25", {.row = 25, .layer = 3}, false},
+        {"layer 10^9", {.layer = 1000000000}, false},
+        {"column 2^31", {.column = 0x80000000}, false},
+        {"column -1", {.column = 0xFFFFFFFF, .layer = 19}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.loads, Load(LevelFileWords(10, 10, {TestBlock{}, c.block})));
+        EXPECT_EQ(c.loads ? 2u : 0u, Blocks().size()) << "nothing of a refused file is kept";
+    }
 }
 
 TEST_F(LevelLoader, FieldSizeFitsPlaneAndCamera) {

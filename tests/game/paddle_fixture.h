@@ -21,13 +21,16 @@
 
 namespace paddle_test {
 
-// Every paddle mesh is a stack of small plates, one a subset, so that each
-// subset the paddle names can be drawn: the body and the missile have two,
-// the machines eight.
+// Every paddle mesh is a stack of small plates, so that each subset the
+// paddle names can be drawn: the body and the missile have two subsets, the
+// machines eight. Subset s holds s + 1 plates, so a draw's triangle count
+// tells which subset it drew.
 inline std::string PlateMesh(int subsets, float halfWidth) {
     playfield_meshes::QuadMesh mesh;
     for (int s = 0; s < subsets; ++s)
-        mesh.Quad({0, 0, -0.1f * static_cast<float>(s)}, {0, 0, -1}, {0, 1, 0}, halfWidth, 1.0f, s);
+        for (int plate = 0; plate <= s; ++plate)
+            mesh.Quad({0, 0.01f * static_cast<float>(plate), -0.1f * static_cast<float>(s)}, {0, 0, -1},
+                      {0, 1, 0}, halfWidth, 1.0f, s);
     return mesh.Text(subsets);
 }
 

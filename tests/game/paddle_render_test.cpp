@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "game/paddle_fixture.h"
 
@@ -21,22 +22,53 @@ protected:
     bool IsPalette(const D3D9DrawRecord& r, int index) const {
         return std::memcmp(&r.material, &paddle->materials[index], sizeof(D3DMATERIAL9)) == 0;
     }
+    // Which mesh of the paddle's set (by id) and which of its subsets a draw
+    // drew: the mesh by its index buffer, the subset by its plate count.
+    std::pair<int, int> MeshAndSubset(const D3D9DrawRecord& r) const {
+        int id = 0;
+        for (CListNode* n = paddle->meshes.list->head; n; n = n->next, ++id) {
+            ID3DXMesh* mesh = static_cast<CKitMesh*>(n->data)->localMesh;
+            IDirect3DIndexBuffer9* indices = nullptr;
+            if (!mesh || FAILED(mesh->GetIndexBuffer(&indices))) continue;
+            indices->Release();
+            if (indices == r.indexBuffer) return {id, static_cast<int>(r.primitiveCount / 2) - 1};
+        }
+        return {-1, -1};
+    }
     CPaddle* paddle = nullptr;
 };
 
 TEST_F(PaddleDrawing, EachWeaponDrawsItsPartsInTheStylesMaterials) {
+    using Part = std::pair<int, int>; // mesh id, subset
     struct Case {
         const char* name;
         int weapon, ammo;
         std::vector<int> palette; // of each draw, for style 1
+        std::vector<Part> parts;  // style 1's machines are meshes 6 to 10, the missile 16
     };
     const Case cases[] = {
-        {"no weapon", WEAPON_NONE, 0, {1, 7, 4, 12}},
-        {"launcher with two missiles", WEAPON_LAUNCHER, 2, {1, 7, 4, 4, 12, 6, 11, 6, 11}},
-        {"mortar", WEAPON_MORTAR, 4, {1, 7, 4, 4, 12, 12}},
-        {"guns", WEAPON_GUNS, 9, {1, 7, 4, 4, 7, 12, 12}},
-        {"magnet: subset 7 is blue in every style", WEAPON_MAGNET, 0, {1, 7, 4, 4, 12, 6, 12, 4, 3}},
-        {"an unknown weapon shows body and base only", 7, 0, {1, 7}},
+        {"no weapon", WEAPON_NONE, 0, {1, 7, 4, 12}, {{0, 0}, {6, 1}, {6, 0}, {6, 2}}},
+        {"launcher with two missiles",
+         WEAPON_LAUNCHER,
+         2,
+         {1, 7, 4, 4, 12, 6, 11, 6, 11},
+         {{0, 0}, {6, 1}, {7, 0}, {7, 2}, {7, 3}, {16, 0}, {16, 1}, {16, 0}, {16, 1}}},
+        {"mortar",
+         WEAPON_MORTAR,
+         4,
+         {1, 7, 4, 4, 12, 12},
+         {{0, 0}, {6, 1}, {8, 0}, {8, 2}, {8, 3}, {8, 4}}},
+        {"guns",
+         WEAPON_GUNS,
+         9,
+         {1, 7, 4, 4, 7, 12, 12},
+         {{0, 0}, {6, 1}, {9, 0}, {9, 5}, {9, 4}, {9, 2}, {9, 3}}},
+        {"magnet: subset 7 is blue in every style",
+         WEAPON_MAGNET,
+         0,
+         {1, 7, 4, 4, 12, 6, 12, 4, 3},
+         {{0, 0}, {6, 1}, {10, 0}, {10, 1}, {10, 3}, {10, 5}, {10, 6}, {10, 4}, {10, 7}}},
+        {"an unknown weapon shows body and base only", 7, 0, {1, 7}, {{0, 0}, {6, 1}}},
     };
     g_app.g_paddleStyle = 5;
     for (const Case& c : cases) {
@@ -45,8 +77,10 @@ TEST_F(PaddleDrawing, EachWeaponDrawsItsPartsInTheStylesMaterials) {
         paddle->ammo = c.ammo;
         const std::vector<D3D9DrawRecord>& log = Draw();
         ASSERT_EQ(c.palette.size(), log.size());
-        for (size_t i = 0; i < log.size(); ++i)
+        for (size_t i = 0; i < log.size(); ++i) {
             EXPECT_TRUE(IsPalette(log[i], c.palette[i])) << "draw " << i;
+            EXPECT_EQ(c.parts[i], MeshAndSubset(log[i])) << "draw " << i;
+        }
     }
 }
 
@@ -69,6 +103,23 @@ TEST_F(PaddleDrawing, BodyStretchesAndDipsWhileTheWeaponPartsStay) {
         EXPECT_FLOAT_EQ(y - 6.2f, log[i].world._42) << "the weapon parts do not dip";
     }
     EXPECT_FLOAT_EQ(y - 1.5f - 6.2f, log[5].world._42) << "the barrel recoils";
+}
+
+TEST_F(PaddleDrawing, MissilesLeftOnTheLauncherStackTowardsTheViewer) {
+    paddle->weapon = WEAPON_LAUNCHER;
+    paddle->ammo = 3;
+    paddle->bounce = -0.5f; // the missiles do not dip
+    paddle->position.z = 2.0f;
+    const float y = paddle->position.y;
+    const std::vector<D3D9DrawRecord>& log = Draw();
+    ASSERT_EQ(11u, log.size());
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        for (const D3D9DrawRecord* d : {&log[5 + 2 * i], &log[6 + 2 * i]}) {
+            EXPECT_FLOAT_EQ(y + 3.8f, d->world._42);
+            EXPECT_FLOAT_EQ(2.0f - 3.8f - 3.0f * static_cast<float>(i), d->world._43);
+        }
+    }
 }
 
 TEST_F(PaddleDrawing, MagnetTurnsAboutTheDepthAxisBeforeTheView) {
@@ -99,8 +150,10 @@ TEST_F(PaddleDrawing, ProjectilesDrawWhereTheyFlyInTheirMaterials) {
     ASSERT_EQ(4u, log.size());
     const int palette[4] = {6, 11, 10, 10};
     const float xs[4] = {1, 1, 4, 7};
+    const std::pair<int, int> parts[4] = {{16, 0}, {16, 1}, {17, 0}, {18, 0}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_TRUE(IsPalette(log[i], palette[i])) << i;
+        EXPECT_EQ(parts[i], MeshAndSubset(log[i])) << i;
         EXPECT_FLOAT_EQ(xs[i], log[i].world._41) << i;
         EXPECT_EQ(static_cast<DWORD>(TRUE), log[i].renderStates[D3DRS_SPECULARENABLE]);
     }
@@ -128,6 +181,11 @@ TEST_F(PaddleDrawing, PreviewsShareOneAngleAndIgnoreWidthAndView) {
         EXPECT_TRUE(IsPalette(d[1], 6 + style));
         EXPECT_TRUE(IsPalette(d[2], 3 + style));
         EXPECT_TRUE(IsPalette(d[3], 11 + style));
+        const int machine = 5 * style + 1; // the style's weapon-less machine
+        EXPECT_EQ(std::make_pair(0, 0), MeshAndSubset(d[0]));
+        EXPECT_EQ(std::make_pair(machine, 1), MeshAndSubset(d[1]));
+        EXPECT_EQ(std::make_pair(machine, 0), MeshAndSubset(d[2]));
+        EXPECT_EQ(std::make_pair(machine, 2), MeshAndSubset(d[3]));
         const float angle = 0.075f * static_cast<float>(style + 1);
         D3DXMATRIX r, l, expected;
         D3DXMatrixRotationYawPitchRoll(&r, 0.0f, 3.14159265f / 4.0f, angle);

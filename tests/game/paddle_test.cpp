@@ -18,6 +18,8 @@ TEST_F(PaddleTest, TuningComesFromRocketsIniInTenths) {
          2.0f, 10.0f, 1.0f, 30.0f, 5.0f, 0.5f, 5.5f},
         {"a missing key keeps its default", "[config]\nbase_width=80\n", 1.4f, 8.0f, 2.0f, 20.0f, 4.0f, 20.0f,
          10.0f},
+        {"a width or step of 0 takes its default", "[config]\nbase_width=0\ndelta_width=0\n", 1.4f, 12.0f,
+         2.0f, 20.0f, 4.0f, 20.0f, 10.0f},
         {"section and keys ignore case", "[CONFIG]\nHeight=30\n", 3.0f, 12.0f, 2.0f, 20.0f, 4.0f, 20.0f,
          10.0f},
     };

@@ -2,11 +2,13 @@
 // frame, read back and checked where the block geometry puts each block.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/globals.h"
+#include "game/block_codes.h"
 #include "game/level_file_builder.h"
 #include "game/playfield_meshes.h"
 #include "platform/d3d9_testing.h"
@@ -256,5 +258,71 @@ TEST_F(ShippedLevelRender, FirstLevelOfTheFirstEpisode) {
         const size_t i = size_t(py) * width_ + size_t(px);
         EXPECT_FALSE(Differs(withBlocks[i], boardOnly[i])) << x;
         EXPECT_NE(0xFF000000u, boardOnly[i]) << "the board is drawn there";
+    }
+}
+
+// Every one of the 26 block meshes, as the game draws it at the play view:
+// one block of each in a 10-column field, lit by the game's light. The
+// picture (build/contact/blocks.png) is the review page of the block meshes.
+TEST_F(PlayfieldRender, EveryBlockMeshShowsItsColourAtThePlayView) {
+    dir_.Write("data/levels.ini", "[general]\nmain_levels_directory=levels\\\ndirectory_1=render\\\n");
+    std::filesystem::create_directory_symlink(std::filesystem::path(KORVANEL_GAME_DIR) / "graphics",
+                                              dir_.root() / "graphics");
+    const uint32_t colours[3] = {0xFFFF0000, 0xFF00FF00, 0xFFFFFF00};
+    std::vector<TestBlock> blocks;
+    for (int mesh = 0; mesh < BLOCK_MESH_COUNT; ++mesh) {
+        int code = 0;
+        while (code < BLOCK_CODE_MAX && LookUpBlockCode(code).mesh != mesh) ++code;
+        ASSERT_EQ(mesh, LookUpBlockCode(code).mesh) << "no code draws mesh " << mesh;
+        blocks.push_back({.column = uint32_t(mesh % 10), .row = uint32_t(mesh / 10 * 3),
+                          .code = uint32_t(code), .colour = colours[mesh / 10]});
+    }
+    WriteBytes(dir_.root() / "levels/render/level_1.bbl", LittleEndianBytes(LevelFileWords(10, 10, blocks)));
+
+    Win32Test_SetVirtualClock(10.0);
+    D3D9Test_SetBackend(D3D9_BACKEND_GL);
+    g_app.windowed = 1;
+    g_app.Create(GetModuleHandleA(nullptr), false);
+    ASSERT_NE(nullptr, g_app.g_device);
+    if (D3D9Test_IsNullDevice(g_app.g_device)) GTEST_SKIP() << "no GL context here";
+    ASSERT_TRUE(g_app.Init());
+    g_font.planes[0] = PlainTexture(g_app.g_device, BOARD_GREY);
+    g_font.base1 = PlainTexture(g_app.g_device, FRAME_GREY);
+
+    g_blockField.Clear();
+    ASSERT_TRUE(g_files.LoadLevel(g_app.g_levelDirectory, 0));
+    g_app.g_gameState = STATE_PLAYING;
+    SetIntroCamera(3);
+    for (int frame = 0; frame < 1000 && !StepIntroFlight(0.016f); ++frame) {
+    }
+    g_introPreset = 0;
+    g_app.frameTime = 0.016f;
+    EXPECT_EQ(0, g_app.Frame());
+
+    std::vector<uint32_t> pixels;
+    UINT width = 0, height = 0;
+    ASSERT_TRUE(D3D9Test_ReadBackBuffer(g_app.g_device, pixels, width, height));
+    std::filesystem::create_directories(std::string(KORVANEL_BINARY_DIR) + "/contact");
+    EXPECT_TRUE(D3D9Test_SaveBackBufferPng(g_app.g_device,
+                                           (std::string(KORVANEL_BINARY_DIR) + "/contact/blocks.png").c_str()));
+
+    D3DMATRIX view{}, projection{};
+    g_app.g_device->GetTransform(D3DTS_VIEW, &view);
+    g_app.g_device->GetTransform(D3DTS_PROJECTION, &projection);
+    const D3DXMATRIX toScreen = ViewRotation() * D3DXMATRIX(view) * D3DXMATRIX(projection);
+    for (const TestBlock& b : blocks) {
+        SCOPED_TRACE(::testing::Message() << "code " << b.code);
+        // A block shows its colour somewhere inside its cell's front.
+        const D3DXVECTOR3 centre = CellCentre(float(b.column), float(b.row), 0, 62, 56, 2);
+        int lit = 0;
+        for (float dx = -4.5f; dx <= 4.5f; dx += 1.5f)
+            for (float dy = -2.0f; dy <= 2.0f; dy += 1.0f) {
+                D3DXVECTOR3 world(centre.x + dx, centre.y + dy, centre.z - 3.0f), ndc;
+                D3DXVec3TransformCoord(&ndc, &world, &toScreen);
+                const int x = std::clamp(int((ndc.x + 1.0f) * 0.5f * float(width)), 0, int(width) - 1);
+                const int y = std::clamp(int((1.0f - ndc.y) * 0.5f * float(height)), 0, int(height) - 1);
+                lit += LooksLike(pixels[size_t(y) * width + size_t(x)], b.colour);
+            }
+        EXPECT_GE(lit, 3);
     }
 }

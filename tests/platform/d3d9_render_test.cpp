@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "d3d9_fixture.h"
 
@@ -351,6 +353,60 @@ TEST_F(D3D9Render, TextureFormats) {
         FullScreen(0xFFFFFFFF);
         EXPECT_TRUE(ColorNear(Pixel(32, 32), c.expected));
         device->SetTexture(0, nullptr);
+        tex->Release();
+    }
+}
+
+// The texels live in GL once unlocked; a later lock reads back exactly what
+// was written (every value of the format's channels), and a lock of part of
+// the level leaves the rest as it was.
+TEST_F(D3D9Render, LockedTexelsReadBackAsWritten) {
+    struct Case {
+        const char* name;
+        D3DFORMAT format;
+        UINT bytes;
+    };
+    const Case cases[] = {
+        {"A8R8G8B8", D3DFMT_A8R8G8B8, 4}, {"R5G6B5", D3DFMT_R5G6B5, 2}, {"A1R5G5B5", D3DFMT_A1R5G5B5, 2},
+        {"A4R4G4B4", D3DFMT_A4R4G4B4, 2}, {"A8L8", D3DFMT_A8L8, 2},     {"L8", D3DFMT_L8, 1},
+        {"A8", D3DFMT_A8, 1},
+    };
+    constexpr UINT kSide = 64; // 4096 texels: every 8- and 16-bit pattern's low 12 bits at least
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IDirect3DTexture9* tex = nullptr;
+        ASSERT_EQ(D3D_OK, device->CreateTexture(kSide, kSide, 2, 0, c.format, D3DPOOL_MANAGED, &tex, nullptr));
+        std::vector<BYTE> written(size_t(kSide) * kSide * c.bytes);
+        for (size_t i = 0; i < written.size(); ++i)
+            written[i] = BYTE(c.bytes == 2 ? (i % 2 ? (i / 2) * 37 >> 8 : (i / 2) * 37) : i * 7 + i / 256);
+        D3DLOCKED_RECT lr{};
+        ASSERT_EQ(D3D_OK, tex->LockRect(0, &lr, nullptr, 0));
+        for (UINT y = 0; y < kSide; ++y)
+            std::memcpy(static_cast<BYTE*>(lr.pBits) + y * lr.Pitch, &written[size_t(y) * kSide * c.bytes],
+                        kSide * c.bytes);
+        ASSERT_EQ(D3D_OK, tex->UnlockRect(0));
+
+        // A corner rewritten through a rect lock.
+        const RECT corner = {0, 0, 2, 2};
+        ASSERT_EQ(D3D_OK, tex->LockRect(0, &lr, &corner, 0));
+        for (UINT y = 0; y < 2; ++y)
+            for (UINT x = 0; x < 2 * c.bytes; ++x) {
+                static_cast<BYTE*>(lr.pBits)[y * lr.Pitch + x] = 0;
+                written[size_t(y) * kSide * c.bytes + x] = 0;
+            }
+        ASSERT_EQ(D3D_OK, tex->UnlockRect(0));
+
+        ASSERT_EQ(D3D_OK, tex->LockRect(0, &lr, nullptr, 0));
+        size_t differing = 0;
+        for (UINT y = 0; y < kSide; ++y)
+            differing += std::memcmp(static_cast<BYTE*>(lr.pBits) + y * lr.Pitch,
+                                     &written[size_t(y) * kSide * c.bytes], kSide * c.bytes) != 0;
+        EXPECT_EQ(0u, differing) << "rows that read back changed";
+        tex->UnlockRect(0);
+        // A level never written reads as zeros.
+        ASSERT_EQ(D3D_OK, tex->LockRect(1, &lr, nullptr, 0));
+        EXPECT_EQ(0, static_cast<BYTE*>(lr.pBits)[0]);
+        tex->UnlockRect(1);
         tex->Release();
     }
 }
@@ -777,6 +833,40 @@ TEST_F(D3D9Render, TextureOutlivesItsDevice) {
     FullScreen(0xFFFFFFFF);
     EXPECT_TRUE(ColorNear(Pixel(32, 32), 0x123456, 0));
     device->SetTexture(0, nullptr);
+    tex->Release();
+}
+
+// Only the GL copy of a 32-bit texture stays between locks: a later lock
+// (of the whole level or of a part, of a smaller level too) sees the texels
+// as they were written, and a partial write keeps the rest.
+TEST_F(D3D9Render, LockingAgainReadsTheTexelsBack) {
+    IDirect3DTexture9* tex = nullptr;
+    ASSERT_EQ(device->CreateTexture(8, 4, 2, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &tex, nullptr), D3D_OK);
+    auto texel = [](UINT level, UINT x, UINT y) { return 0x80000000u | (level << 16) | (y << 8) | x; };
+    for (UINT level = 0; level < 2; ++level) {
+        D3DLOCKED_RECT lr;
+        ASSERT_EQ(tex->LockRect(level, &lr, nullptr, 0), D3D_OK);
+        for (UINT y = 0; y < (4u >> level); ++y)
+            for (UINT x = 0; x < (8u >> level); ++x)
+                static_cast<DWORD*>(lr.pBits)[y * lr.Pitch / 4 + x] = texel(level, x, y);
+        tex->UnlockRect(level);
+    }
+    D3DLOCKED_RECT lr;
+    const RECT part = {2, 1, 4, 3};
+    ASSERT_EQ(tex->LockRect(0, &lr, &part, 0), D3D_OK);
+    EXPECT_EQ(texel(0, 2, 1), static_cast<DWORD*>(lr.pBits)[0]);
+    static_cast<DWORD*>(lr.pBits)[lr.Pitch / 4 + 1] = 0xFF123456; // texel (3, 2)
+    tex->UnlockRect(0);
+    for (UINT level = 0; level < 2; ++level) {
+        ASSERT_EQ(tex->LockRect(level, &lr, nullptr, D3DLOCK_READONLY), D3D_OK);
+        for (UINT y = 0; y < (4u >> level); ++y)
+            for (UINT x = 0; x < (8u >> level); ++x) {
+                const DWORD expected = level == 0 && x == 3 && y == 2 ? 0xFF123456 : texel(level, x, y);
+                EXPECT_EQ(expected, static_cast<DWORD*>(lr.pBits)[y * lr.Pitch / 4 + x])
+                    << "level " << level << " at " << x << ", " << y;
+            }
+        tex->UnlockRect(level);
+    }
     tex->Release();
 }
 

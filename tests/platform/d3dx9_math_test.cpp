@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/d3dx9.h"
 
 namespace {
@@ -49,6 +51,14 @@ TEST(D3DXMath, MatricesMatchHandComputedValues) {
     D3DXMatrixPerspectiveFovLH(&m[13], h, 2.0f, 1.0f, 101.0f);
     m[14] = t;
     D3DXMatrixMultiply(&m[14], &m[14], &rz); // the output may be an input
+    // About each axis in turn the rotation is the axis's own; about x = y by
+    // a quarter turn every sine term shows its sign.
+    const D3DXVECTOR3 axisX(3, 0, 0), axisY(0, 0.5f, 0);
+    D3DXMatrixRotationAxis(&m[15], &axisX, 0.3f);
+    D3DXMATRIX aboutY, quarterDiagonal;
+    D3DXMatrixRotationAxis(&aboutY, &axisY, 0.3f);
+    D3DXMatrixRotationAxis(&quarterDiagonal, &diagonal, h);
+    const float r = std::sqrt(0.5f);
 
     struct Case {
         const char* name;
@@ -64,6 +74,10 @@ TEST(D3DXMath, MatricesMatchHandComputedValues) {
         {"rotation z", Make(D3DXMatrixRotationZ, h), Rows({0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1})},
         {"axis is normalised", m[3], Rows({0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1})},
         {"half turn about x = y", m[4], Rows({0, 1, 0, 0, 1, 0, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1})},
+        {"about the x axis", m[15], Make(D3DXMatrixRotationX, 0.3f)},
+        {"about the y axis", aboutY, Make(D3DXMatrixRotationY, 0.3f)},
+        {"quarter turn about x = y", quarterDiagonal,
+         Rows({0.5f, 0.5f, -r, 0, 0.5f, 0.5f, r, 0, r, -r, 0, 0, 0, 0, 0, 1})},
         {"yaw alone is rotation y", m[5], Rows({0, 0, -1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1})},
         {"pitch alone is rotation x", m[6], Rows({1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1})},
         {"roll alone is rotation z", m[7], Rows({0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1})},
@@ -125,4 +139,8 @@ TEST(D3DXMath, ColourConvertsToAndFromArgb) {
     EXPECT_FLOAT_EQ(128.0f / 255.0f, c.a);
     EXPECT_EQ(0x80FF4000u, static_cast<DWORD>(c));
     EXPECT_EQ(0xFF00FF00u, static_cast<DWORD>(D3DXCOLOR(-1.0f, 2.0f, 0.0f, 1.5f)));
+    // Each channel rounds to the nearest byte: 127.5 -> 128, 63.75 -> 64,
+    // 25.5 -> 26, 254.75 -> 255; 0.4 -> 0 and 0.6 -> 1.
+    EXPECT_EQ(0xFF80401Au, static_cast<DWORD>(D3DXCOLOR(0.5f, 0.25f, 0.1f, 0.999f)));
+    EXPECT_EQ(0x00000100u, static_cast<DWORD>(D3DXCOLOR(0.4f / 255.0f, 0.6f / 255.0f, 0.0f, 0.0f)));
 }

@@ -2,6 +2,7 @@
 #include "platform/d3dx9_test_support.h"
 #include "platform/win32_temp_dir.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -25,10 +26,12 @@ struct LayoutCase {
     std::vector<Texel> texels;
 };
 
-// 5 × 3: black, red, green, blue and half-transparent white in the first row.
+// 5 × 3: black, red, green, blue and half-transparent white in the first row;
+// half-transparent black in the second (not the key: the alpha differs).
 void WriteRgba(const std::string& path) {
     std::vector<DWORD> p(15, kGreen);
     p[0] = kBlack, p[1] = kRed, p[2] = kBlue, p[3] = 0x80FFFFFF, p[4] = 0x00000000;
+    p[6] = 0x80000000;
     WriteRgbaPng(path, 5, 3, p);
 }
 
@@ -83,6 +86,7 @@ TEST(D3DXTexture, FileIsPaddedToPowersOfTwoAndKeyed) {
           {3, 0, 0x80FFFFFF},
           {4, 0, 0x00000000},
           {0, 1, kGreen},
+          {1, 1, 0x80000000},
           {5, 0, 0},
           {7, 2, 0},
           {0, 3, 0}}},
@@ -195,19 +199,30 @@ TEST(D3DXTexture, FailuresGiveNegativeResults) {
         IDirect3DDevice9* device;
         const char* file;
         HRESULT expect;
+        const char* report; // what standard error gets; "" = nothing
     };
     const Case cases[] = {
-        {"missing file", device.get(), "missing.png", D3DERR_NOTFOUND},
-        {"not a picture", device.get(), "garbage.png", D3DXERR_INVALIDDATA},
-        {"truncated PNG", device.get(), "truncated.png", D3DXERR_INVALIDDATA},
-        {"truncated JPEG", device.get(), "truncated.jpg", D3DXERR_INVALIDDATA},
-        {"a folder", device.get(), ".", D3DERR_NOTFOUND},
-        {"no device", nullptr, "whole.png", D3DERR_INVALIDCALL},
+        // Missing pictures are the caller's to report (some are optional).
+        {"missing file", device.get(), "missing.png", D3DERR_NOTFOUND, ""},
+        {"missing folder", device.get(), "fsdata\\logo_a.png", D3DERR_NOTFOUND, ""},
+        {"not a picture", device.get(), "garbage.png", D3DXERR_INVALIDDATA, "garbage.png"},
+        {"truncated PNG", device.get(), "truncated.png", D3DXERR_INVALIDDATA, "truncated.png"},
+        {"truncated JPEG", device.get(), "truncated.jpg", D3DXERR_INVALIDDATA, "truncated.jpg"},
+        {"a folder", device.get(), ".", D3DERR_NOTFOUND, "cannot read ."},
+        {"no device", nullptr, "whole.png", D3DERR_INVALIDCALL, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         IDirect3DTexture9* texture = reinterpret_cast<IDirect3DTexture9*>(1);
+        testing::internal::CaptureStderr();
         EXPECT_EQ(c.expect, D3DXCreateTextureFromFileA(c.device, c.file, &texture));
+        const std::string report = testing::internal::GetCapturedStderr();
+        if (*c.report) {
+            EXPECT_NE(std::string::npos, report.find(c.report)) << report;
+            EXPECT_EQ(1, std::count(report.begin(), report.end(), '\n')) << "one line: " << report;
+        } else {
+            EXPECT_EQ("", report);
+        }
         if (c.device) {
             EXPECT_EQ(nullptr, texture);
         }

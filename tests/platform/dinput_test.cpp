@@ -194,6 +194,8 @@ TEST_F(DirectInputTest, MouseMotionAccumulatesAndResetsPerRead) {
 TEST_F(DirectInputTest, FocusLossReportsInputLostOnceThenNotAcquired) {
     DInputTest_SetKey(DIK_A, true);
     DInputTest_MoveMouse(10, 0);
+    DInputTest_SetButton(0, true);
+    DInputTest_SetButton(1, true);
     DInputTest_SetFocus(false);
     BYTE keys[256];
     EXPECT_EQ(DIERR_INPUTLOST, ReadKeys(keys));
@@ -211,7 +213,10 @@ TEST_F(DirectInputTest, FocusLossReportsInputLostOnceThenNotAcquired) {
     EXPECT_EQ(DI_OK, mouse_->Acquire());
     ASSERT_EQ(DI_OK, ReadKeys(keys));
     EXPECT_EQ(0x00, keys[DIK_A]) << "a key held through a focus change is released";
-    EXPECT_EQ(0, ReadMouse().lX) << "motion from before the loss is dropped";
+    const DIMOUSESTATE2 mouse = ReadMouse();
+    EXPECT_EQ(0, mouse.lX) << "motion from before the loss is dropped";
+    EXPECT_EQ(0, mouse.rgbButtons[0]) << "so are buttons held through it";
+    EXPECT_EQ(0, mouse.rgbButtons[1]);
 }
 
 TEST_F(DirectInputTest, BackgroundDevicesKeepReadingWithoutFocus) {

@@ -4,12 +4,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "engine/music_manager.h"
 #include "platform/dmusic.h"
 #include "platform/dmusic/mixer.h"
 #include "platform/dmusic/objects.h"
+#include "platform/dmusic_testing.h"
+#include "platform/win32_testing.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -64,6 +67,22 @@ Bytes MakeMidi() {
     PutTag(b, "MTrk");
     PutBE32(b, sizeof track);
     b.insert(b.end(), track, track + sizeof track);
+    return b;
+}
+
+// A MIDI file from its division and track bodies (events with their delta
+// times, end of track included).
+Bytes MakeSmf(uint16_t division, const std::vector<Bytes>& tracks) {
+    Bytes b;
+    PutTag(b, "MThd");
+    PutBE32(b, 6);
+    b.insert(b.end(), {0, uint8_t(tracks.size() > 1 ? 1 : 0), 0, uint8_t(tracks.size())});
+    b.insert(b.end(), {uint8_t(division >> 8), uint8_t(division)});
+    for (const Bytes& t : tracks) {
+        PutTag(b, "MTrk");
+        PutBE32(b, uint32_t(t.size()));
+        b.insert(b.end(), t.begin(), t.end());
+    }
     return b;
 }
 
@@ -189,6 +208,70 @@ TEST_F(MusicTest, MidiAndRmiMusicPlayAsPrimarySegments) {
     delete rmi;
 }
 
+// Every synthesiser stream loads the whole sound font: the game's tracks are
+// loaded at start, but only the one playing holds a stream.
+TEST_F(MusicTest, OnlyThePlayingTrackHoldsASynthesiserStream) {
+    if (!DMusic_MidiAvailable()) GTEST_SKIP() << "no MIDI instruments installed";
+    CDXMusicSegment* mid = Load("tune.mid", TRUE);
+    CDXMusicSegment* rmi = Load("TUNE.rmi", TRUE);
+    ASSERT_NE(nullptr, mid);
+    ASSERT_NE(nullptr, rmi);
+    EXPECT_EQ(0, DMusicTest_OpenMusicStreams());
+    ASSERT_EQ(S_OK, mid->Play(DMUS_SEGF_DEFAULT, path_));
+    EXPECT_EQ(1, DMusicTest_OpenMusicStreams());
+    ASSERT_EQ(S_OK, rmi->Play(DMUS_SEGF_DEFAULT, path_));
+    EXPECT_TRUE(rmi->IsPlaying());
+    EXPECT_EQ(1, DMusicTest_OpenMusicStreams());
+    ASSERT_EQ(S_OK, mid->Play(DMUS_SEGF_DEFAULT, path_));
+    EXPECT_TRUE(mid->IsPlaying()) << "a track let go plays again";
+    EXPECT_EQ(1, DMusicTest_OpenMusicStreams());
+    delete mid;
+    delete rmi;
+    EXPECT_EQ(0, DMusicTest_OpenMusicStreams());
+}
+
+// A sound played as a primary segment gives way to the next primary one, as
+// music does; a stopped primary segment is gone for good.
+TEST_F(MusicTest, ANewPrimarySoundStopsThePrimaryOneBeforeIt) {
+    Write(dir_ / "Sounds" / "Miss.wav", MakeWav());
+    CDXMusicSegment* first = Load("hit.wav", FALSE);
+    CDXMusicSegment* second = Load("miss.wav", FALSE);
+    ASSERT_NE(nullptr, first);
+    ASSERT_NE(nullptr, second);
+    ASSERT_EQ(S_OK, first->Play(DMUS_SEGF_DEFAULT, path_));
+    EXPECT_TRUE(first->IsPlaying());
+    ASSERT_EQ(S_OK, second->Play(DMUS_SEGF_DEFAULT, path_));
+    EXPECT_FALSE(first->IsPlaying());
+    EXPECT_TRUE(second->IsPlaying());
+    ASSERT_EQ(S_OK, first->Play(DMUS_SEGF_DEFAULT | DMUS_SEGF_SECONDARY, path_));
+    EXPECT_TRUE(second->IsPlaying()) << "a secondary segment leaves the primary one alone";
+    EXPECT_EQ(S_OK, second->Stop(DMUS_SEGF_BEAT));
+    EXPECT_FALSE(second->IsPlaying());
+    EXPECT_TRUE(first->IsPlaying());
+    delete first;
+    delete second;
+}
+
+// The master volume reaches the music stream too, while it plays and after.
+TEST_F(MusicTest, MasterVolumeReachesThePlayingMusic) {
+    if (!DMusic_MidiAvailable()) GTEST_SKIP() << "no MIDI instruments here";
+    IDirectMusicPerformance8* performance = manager_->GetPerformance();
+    CDXMusicSegment* mid = Load("tune.mid", TRUE);
+    ASSERT_NE(nullptr, mid);
+    LONG volume = 66 * 100 - 5714;
+    ASSERT_EQ(S_OK, performance->SetGlobalParam(GUID_PerfMasterVolume, &volume, sizeof volume));
+    ASSERT_EQ(S_OK, mid->Play(DMUS_SEGF_DEFAULT, path_));
+    ASSERT_TRUE(mid->IsPlaying());
+    EXPECT_EQ(MIX_MAX_VOLUME, Mix_VolumeMusic(-1)) << "started at the volume set before";
+    volume = 66 * 90 - 5714;
+    ASSERT_EQ(S_OK, performance->SetGlobalParam(GUID_PerfMasterVolume, &volume, sizeof volume));
+    EXPECT_EQ(60, Mix_VolumeMusic(-1)) << "changed while it plays";
+    volume = -5714;
+    ASSERT_EQ(S_OK, performance->SetGlobalParam(GUID_PerfMasterVolume, &volume, sizeof volume));
+    EXPECT_EQ(0, Mix_VolumeMusic(-1)) << "volume 0 is silence";
+    delete mid;
+}
+
 TEST(MusicFiles, RmiUnwrapsToItsMidiData) {
     Bytes smf = MakeMidi(), out;
     ASSERT_TRUE(DMusic_UnwrapRmi(MakeRmi(smf), out));
@@ -198,6 +281,112 @@ TEST(MusicFiles, RmiUnwrapsToItsMidiData) {
     EXPECT_FALSE(DMusic_UnwrapRmi(cut, out)) << "a data chunk cut short";
     EXPECT_FALSE(DMusic_UnwrapRmi(smf, out)) << "a bare MIDI file is no RMI";
     EXPECT_FALSE(DMusic_UnwrapRmi(MakeWav(), out));
+}
+
+// The fixtures count 96 ticks a quarter note.
+TEST(MusicFiles, MidiLengthRunsToTheLastEventThroughTheTempoChanges) {
+    const Bytes end = {0x00, 0xFF, 0x2F, 0x00};
+    auto join = [](std::vector<Bytes> parts) {
+        Bytes all;
+        for (const Bytes& p : parts)
+            all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+    const Bytes note192 = {0x00, 0x90, 60, 100, 0x81, 0x40, 0x80, 60, 0};       // two beats
+    const Bytes runningStatus = {0x00, 0x90, 64, 100, 0x81, 0x40, 64, 0};       // note-on, velocity 0
+    const Bytes tempo60 = {0x00, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40};           // 1 s a beat
+    const Bytes tempoAfterOneBeat = {0x60, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20}; // 0.5 s a beat
+    const Bytes sysex = {0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
+    const Bytes program = {0x00, 0xC0, 0x05, 0x00, 0xD0, 0x40}; // one data byte each
+    struct Case {
+        const char* name;
+        Bytes file;
+        double seconds; // -1: the file does not say
+    };
+    const Case cases[] = {
+        {"two beats at the default 120 bpm", MakeSmf(96, {join({note192, end})}), 1.0},
+        {"running status, sysex and one-byte events",
+         MakeSmf(96, {join({sysex, program, runningStatus, end})}), 1.0},
+        {"60 bpm from the start", MakeSmf(96, {join({tempo60, note192, end})}), 2.0},
+        {"the tempo changes after one beat",
+         MakeSmf(96, {join({tempo60, tempoAfterOneBeat, {0x60}, {0xFF, 0x2F, 0}})}), 1.5},
+        {"format 1: the tempo track and a longer note track",
+         MakeSmf(96, {join({tempo60, end}), join({note192, note192, end})}), 4.0},
+        {"the end of track waits after the last note",
+         MakeSmf(96, {join({note192, {0x30, 0xFF, 0x2F, 0x00}})}), 1.25},
+        {"25 frames a second, 40 ticks a frame", MakeSmf(0xE728, {join({{0x87, 0x68, 0x90, 60, 100}, end})}),
+         1.0},
+        {"a track cut short",
+         [&] {
+             Bytes f = MakeSmf(96, {join({note192, end})});
+             f.resize(f.size() - 6);
+             return f;
+         }(),
+         -1},
+        {"a note cut inside its event", MakeSmf(96, {Bytes{0x00, 0x90, 60}}), -1},
+        {"no header", Bytes{'M', 'T', 'r', 'k'}, -1},
+        {"division 0", MakeSmf(0, {end}), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(c.seconds, DMusic_MidiLength(c.file), 1e-9);
+    }
+}
+
+// The synthesiser reports a finished piece as playing while its last voices
+// fade and for a grace time after them; the segment ends with its file. The
+// music clock is put on the virtual timer, so the synthesiser itself is still
+// running when the segment ends.
+TEST_F(MusicTest, MidiMusicEndsWithItsFile) {
+    if (!DMusic_MidiAvailable()) GTEST_SKIP() << "no MIDI instruments installed";
+    CDXMusicSegment* mid = Load("tune.mid", TRUE); // eight beats at 120 bpm
+    ASSERT_NE(nullptr, mid);
+    Win32Test_SetVirtualClock(50.0);
+    ASSERT_EQ(S_OK, mid->Play(DMUS_SEGF_DEFAULT, path_));
+    Win32Test_SetVirtualClock(60.0);
+    EXPECT_TRUE(mid->IsPlaying()) << "the music plays by the sound mixed, not by the timer";
+
+    DMusicTest_UseTimerForMusicClock(true);
+    Win32Test_SetVirtualClock(50.0);
+    ASSERT_EQ(S_OK, mid->Play(DMUS_SEGF_DEFAULT, path_));
+    struct Step {
+        double at;
+        bool playing;
+    };
+    for (Step step : {Step{0.0, true}, Step{3.99, true}, Step{4.0, false}, Step{9.0, false}}) {
+        SCOPED_TRACE(step.at);
+        Win32Test_SetVirtualClock(50.0 + step.at);
+        EXPECT_EQ(step.playing, bool(mid->IsPlaying()));
+    }
+    EXPECT_TRUE(Mix_PlayingMusic()) << "the synthesiser has not got there";
+    ASSERT_EQ(S_OK, mid->Play(DMUS_SEGF_DEFAULT, path_));
+    EXPECT_TRUE(mid->IsPlaying()) << "played again, it starts from its beginning";
+    DMusicTest_UseTimerForMusicClock(false);
+    Win32Test_UseRealClock();
+    delete mid;
+}
+
+// The instruments are the TimGM6mb sound font's, played by FluidSynth; the
+// Timidity patches are only there for a machine without the sound font.
+TEST_F(MusicTest, MidiPlaysThroughFluidSynthWithTheSoundFont) {
+    if (!DMusic_MidiAvailable()) GTEST_SKIP() << "no MIDI instruments installed";
+    if (!fs::exists("/usr/share/sounds/sf2/TimGM6mb.sf2")) GTEST_SKIP() << "no TimGM6mb sound font";
+    EXPECT_STREQ("/usr/share/sounds/sf2/TimGM6mb.sf2", Mix_GetSoundFonts());
+    static std::string log;
+    log.clear();
+    SDL_LogOutputFunction previous = nullptr;
+    void* previousData = nullptr;
+    SDL_LogGetOutputFunction(&previous, &previousData);
+    SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char* message) { log += message; },
+                             nullptr);
+    CDXMusicSegment* mid = Load("tune.mid", TRUE);
+    ASSERT_NE(nullptr, mid);
+    SDL_SetHint("SDL_MIXER_DEBUG_MUSIC_INTERFACES", "1"); // SDL_mixer names the decoder it loads with
+    ASSERT_EQ(S_OK, mid->Play(DMUS_SEGF_DEFAULT, path_)); // the stream is made when it first plays
+    SDL_SetHint("SDL_MIXER_DEBUG_MUSIC_INTERFACES", "0");
+    SDL_LogSetOutputFunction(previous, previousData);
+    EXPECT_NE(std::string::npos, log.find("FLUIDSYNTH")) << log;
+    delete mid;
 }
 
 TEST_F(MusicTest, MissingAndBrokenFilesFail) {

@@ -4,8 +4,12 @@
 #include <string>
 #include <vector>
 
+#include <fontconfig/fontconfig.h>
+
 #include "platform/gdi.h"
 #include "platform/gdi/objects.h"
+#include FT_DRIVER_H
+#include FT_MODULE_H
 
 namespace {
 // A memory DC holding a zeroed 32-bit DIB and a font, white on black, as the
@@ -71,7 +75,8 @@ protected:
 } // namespace
 
 // Times New Roman's advance widths (thousandths of an em), which Liberation
-// Serif shares; each character's extent is the width at the size, rounded.
+// Serif shares; each character's extent is the width at the size, within the
+// pixel or so that the font's hinting takes or gives at small sizes.
 TEST_F(GdiText, TimesNewRomanExtentsAtTheGameSizes) {
     struct Width {
         char c;
@@ -94,7 +99,7 @@ TEST_F(GdiText, TimesNewRomanExtentsAtTheGameSizes) {
         for (const Width& w : widths) {
             SCOPED_TRACE(std::string(1, w.c));
             SIZE extent = Extent(std::string(1, w.c));
-            EXPECT_NEAR(w.thousandths * -size.height / 1000.0, extent.cx, 0.55);
+            EXPECT_NEAR(w.thousandths * -size.height / 1000.0, extent.cx, 1.5);
             EXPECT_EQ(size.cell, extent.cy);
         }
         int sum = 0;
@@ -103,6 +108,70 @@ TEST_F(GdiText, TimesNewRomanExtentsAtTheGameSizes) {
         EXPECT_EQ(sum, Extent("Hello World").cx) << "no kerning between characters";
         EXPECT_EQ(0, Extent("").cx);
         EXPECT_EQ(size.cell, Extent("").cy);
+        TearDown();
+        dc_ = nullptr;
+    }
+}
+
+namespace {
+// GDI's width of a string at a character height of `pixels`: the sum of each
+// character's advance after the font's own TrueType hinting, worked out here
+// on the font file itself with FreeType's classic interpreter.
+int HintedWidth(const char* family, int pixels, const std::string& text) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    FcChar8* file = nullptr;
+    if (!match || FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch) return -1;
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    int width = -1;
+    FT_UInt classic = TT_INTERPRETER_VERSION_35;
+    if (FT_Init_FreeType(&library) == 0 &&
+        FT_Property_Set(library, "truetype", "interpreter-version", &classic) == 0 &&
+        FT_New_Face(library, reinterpret_cast<const char*>(file), 0, &face) == 0 &&
+        FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixels)) == 0) {
+        width = 0;
+        for (unsigned char c : text) {
+            if (FT_Load_Char(face, c, FT_LOAD_DEFAULT) != 0) return -1;
+            width += int(face->glyph->advance.x >> 6); // whole pixels once hinted
+        }
+    }
+    if (face) FT_Done_Face(face);
+    if (library) FT_Done_FreeType(library);
+    FcPatternDestroy(match);
+    return width;
+}
+} // namespace
+
+// The editor's right-hand help stands 250 pixels from the right edge in
+// Times New Roman at 14 points (19 pixels at 96 dpi): its widths are GDI's
+// hinted ones, so every line fits, whichever sign the height is given with.
+TEST_F(GdiText, ExtentsAreGdisHintedWidths) {
+    const std::string lines[] = {"[ F3 ]: Remove local bonuses", "[ F4 ]: Remove all bonuses",
+                                 "[F11- F12+]: Add/remove bonus", "[Insert- Delete+]: Change bonus"};
+    struct Size {
+        const char* name;
+        int height; // as CreateFontA takes it
+        int pixels; // the character height it means
+    };
+    const Size sizes[] = {
+        {"14 pt as character height", -19, 19}, {"14 pt as cell height", 21, 19}, {"20 pt", -27, 27}};
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(size.name);
+        Open(64, 64, size.height);
+        for (const std::string& line : lines) {
+            SCOPED_TRACE(line);
+            const int expected = HintedWidth("Liberation Serif", size.pixels, line);
+            ASSERT_GT(expected, 0);
+            EXPECT_EQ(expected, Extent(line).cx);
+            if (size.pixels == 19) {
+                EXPECT_LT(Extent(line).cx, 250) << "fits beside the right edge";
+            }
+        }
         TearDown();
         dc_ = nullptr;
     }

@@ -17,6 +17,7 @@ struct Delivered {
 
 std::vector<Delivered> g_log;
 int g_depth = 0;
+bool g_keepOnClose = false; // answer WM_CLOSE without closing, as a game that asks first
 
 LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     g_log.push_back({message, wParam, lParam, g_depth});
@@ -24,6 +25,8 @@ LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     LRESULT result = 0;
     if (message == WM_DESTROY)
         PostQuitMessage(3);
+    else if (message == WM_CLOSE && g_keepOnClose)
+        result = 0;
     else
         result = DefWindowProcA(window, message, wParam, lParam);
     --g_depth;
@@ -57,6 +60,7 @@ protected:
         Win32Test_Reset();
         Win32Test_UseRealClock();
         g_log.clear();
+        g_keepOnClose = false;
     }
 
     void PushWindowEvent(Uint8 event, int data1 = 0, int data2 = 0) const {
@@ -230,6 +234,33 @@ TEST_F(Win32Messages, SizeChangeAndQuitEvents) {
     SDL_PushEvent(&quit);
     EXPECT_EQ(3, PumpAndDispatch());
     EXPECT_EQ((std::vector<Delivered>{{WM_CLOSE, 0, 0, 0}, {WM_DESTROY, 0, 0, 1}}), g_log);
+}
+
+// A window that asks before it closes keeps living through WM_CLOSE; however
+// often the player clicks the close box before the game looks, one WM_CLOSE
+// waits, and the next click after it was taken queues the next.
+TEST_F(Win32Messages, OneCloseIsQueuedAtATime) {
+    struct Case {
+        const char* name;
+        int windowCloses, quits;
+    };
+    const Case cases[] = {{"two clicks on the close box", 2, 0},
+                          {"two quits", 0, 2},
+                          {"a click and a quit", 1, 1}};
+    const Delivered close{WM_CLOSE, 0, 0, 0};
+    g_keepOnClose = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_log.clear();
+        for (int i = 0; i < c.windowCloses; ++i)
+            PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        for (int i = 0; i < c.quits; ++i)
+            SDL_PushEvent(&quit);
+        EXPECT_EQ(-1, PumpAndDispatch());
+        EXPECT_EQ((std::vector<Delivered>{close}), g_log);
+    }
 }
 
 TEST_F(Win32Messages, MouseMotion) {

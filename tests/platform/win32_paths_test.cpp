@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/win32.h"
+#include "platform/win32/game_folder.h"
 #include "platform/win32/path_map.h"
 #include "platform/win32_temp_dir.h"
 
@@ -148,4 +149,24 @@ TEST(Win32Paths, CurrentDirectory) {
     EXPECT_FALSE(SetCurrentDirectoryA("no such folder"));
     ASSERT_TRUE(SetCurrentDirectoryA(cwd));
     EXPECT_EQ(root, std::filesystem::current_path().string());
+}
+
+TEST(Win32Paths, TheProgramsOwnFolderBecomesCurrentFromAnywhere) {
+    Win32TempDir elsewhere;
+    const std::filesystem::path programFolder = std::filesystem::canonical(KORVANEL_BINARY_DIR "/tests");
+    EXPECT_EQ(programFolder.string(), Win32_ModuleDirectory());
+    ASSERT_TRUE(Win32_EnterModuleDirectory());
+    EXPECT_EQ(programFolder, std::filesystem::current_path());
+}
+
+TEST(Win32Paths, CreateDirectoryMakesOneFolder) {
+    Win32TempDir dir;
+    dir.MakeDir("Levels");
+    EXPECT_TRUE(CreateDirectoryA("saves", nullptr));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.root() / "saves"));
+    EXPECT_FALSE(CreateDirectoryA("saves", nullptr)) << "already there";
+    EXPECT_TRUE(CreateDirectoryA("levels\\new\\", nullptr)) << "through the mapping";
+    EXPECT_TRUE(std::filesystem::is_directory(dir.root() / "Levels/new"));
+    EXPECT_FALSE(CreateDirectoryA("a\\b", nullptr)) << "the parent is missing";
+    EXPECT_FALSE(CreateDirectoryA("", nullptr));
 }

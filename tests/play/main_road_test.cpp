@@ -159,6 +159,30 @@ TEST_F(MainRoad, LostGameEntersTheTypedNameInTheTable) {
     if (hadTable) std::filesystem::rename(kept, table);
 }
 
+TEST_F(MainRoad, AFinishedGameCannotBeContinuedFromTheEditorsPause) {
+    StartFirstLevel();
+    g_score = 0; // enters no table: the menus follow at once
+    g_lives = 0;
+    LoseLife();
+    ASSERT_EQ(1, g_gameOver);
+    Press(DIK_Q);
+    ASSERT_EQ(STATE_MENU, g_app.g_gameState);
+    CMenuItem* resume = g_menu->ContinueItem();
+    ASSERT_NE(nullptr, resume);
+    OpenEditor();
+    ASSERT_EQ(STATE_EDITOR, g_app.g_gameState);
+    Press(DIK_ESCAPE);
+    ASSERT_EQ(STATE_PAUSED, g_app.g_gameState);
+    EXPECT_EQ(0, resume->visible) << "the lost game is over";
+    Press(DIK_ESCAPE);
+    EXPECT_EQ(STATE_EDITOR, g_app.g_gameState) << "Esc still goes back to the editor";
+
+    StartFirstLevel(); // a new game can be paused and continued again
+    Press(DIK_ESCAPE);
+    ASSERT_EQ(STATE_PAUSED, g_app.g_gameState);
+    EXPECT_EQ(1, resume->visible);
+}
+
 TEST_F(MainRoad, CaughtGunBonusFiresFromThePaddle) {
     StartFirstLevel();
     Press(DIK_SPACE); // the ball leaves the paddle

@@ -9,11 +9,14 @@
 namespace scenery_meshes {
 using playfield_meshes::QuadMesh;
 
-// One small quad per subset, side by side.
+// Small quads side by side, subset i made of i + 1 of them, so that a draw's
+// triangle count tells which subset it drew.
 inline void WriteParts(const std::filesystem::path& file, int parts) {
     QuadMesh mesh;
     for (int i = 0; i < parts; ++i)
-        mesh.Quad({static_cast<float>(i) * 3.0f, 0, 0}, {0, 0, -1}, {0, 1, 0}, 1, 1, i);
+        for (int k = 0; k <= i; ++k)
+            mesh.Quad({static_cast<float>(i) * 3.0f, 0.01f * static_cast<float>(k), 0}, {0, 0, -1}, {0, 1, 0}, 1,
+                      1, i);
     playfield_meshes::Write(file, mesh.Text(parts));
 }
 

@@ -16,6 +16,12 @@ namespace {
 constexpr double kHx = 5.8, kHy = 2.8, kHz = 2.8;  // half extents of a full body
 constexpr double kBevel = 0.35;
 
+// A block covers about 40 x 20 pixels in play, so its rounded edges are a
+// pixel or two wide: one chamfer row with smooth normals catches the light as
+// a finer rounding would, and a full field of 8000 blocks stays cheap to draw.
+constexpr int kBevelSteps = 1;
+constexpr int kStudSides = 10;
+
 // subset 0 takes the block's colour; 1 and 2 are the armour shells lost as
 // the hits go (the game draws them light blue and green)
 std::vector<kit::Material> BlockMaterials(int subsets) {
@@ -31,8 +37,11 @@ Model Block(int n, Mesh mesh, int subsets = 1) {
 }
 
 Mesh Body(double hx = kHx, double hy = kHy, double hz = kHz, double r = 0.55) {
-    return kit::RoundedBox(hx, hy, hz, r, 3);
+    return kit::RoundedBox(hx, hy, hz, r, kBevelSteps);
 }
+
+// The armour bands and plates laid over a body.
+Mesh Band(double hx, double hy, double hz, double r) { return kit::RoundedBox(hx, hy, hz, r, kBevelSteps); }
 
 // An outline seen from the front (x-y), as deep as the cell.
 Mesh FrontProfile(const std::vector<Vec2>& outline) { return kit::Extrude(outline, -kHz, kHz, kBevel); }
@@ -63,14 +72,14 @@ std::vector<Vec2> Corners(double hx, double hy, const double r[4]) {
     return p;
 }
 
-Mesh Rivet(double r) { return kit::Sphere(r, 8, 4); }
+Mesh Rivet(double r) { return kit::Sphere(r, 6, 3); }
 
 // A fire bowl: a ring with a shallow dish, modelled lying in the x-z plane
 // around the +y axis, its rim at height 0.
 Mesh FireBowl(double radius) {
     Mesh m;
-    m.Append(kit::Tube(kit::Circle(0, 0, radius, 20), 0.35, 8, true), Transform::RotateX(kPi / 2), 0);
-    m.Append(kit::Sphere(1, 16, 8), Transform::Scale(radius * 0.85, 0.35, radius * 0.85).Then(At(0, -0.15, 0)), 0);
+    m.Append(kit::Tube(kit::Circle(0, 0, radius, 12), 0.35, 4, true), Transform::RotateX(kPi / 2), 0);
+    m.Append(kit::Sphere(1, 10, 5), Transform::Scale(radius * 0.85, 0.35, radius * 0.85).Then(At(0, -0.15, 0)), 0);
     return m;
 }
 
@@ -102,16 +111,16 @@ std::vector<Model> BlockModels() {
     {
         Mesh m;
         m.Append(Body(5.2, 2.3, 2.3, 0.5), 0);
-        for (double x : {-4.9, 0.0, 4.9}) m.Append(kit::RoundedBox(0.85, kHy, kHz, 0.35), At(x, 0, 0), 1);
+        for (double x : {-4.9, 0.0, 4.9}) m.Append(Band(0.85, kHy, kHz, 0.35), At(x, 0, 0), 1);
         out.push_back(Block(7, std::move(m), 2));
     }
     // 8: a pill
-    out.push_back(Block(8, kit::RoundedBox(kHx, kHy, kHz, 2.6, 6)));
+    out.push_back(Block(8, kit::RoundedBox(kHx, kHy, kHz, 2.6, 3)));
     // 9: a slab with two tiles on its front
     {
         Mesh m;
         m.Append(Body(kHx, kHy, 2.3), At(0, 0, 0.5), 0);
-        for (double x : {-2.95, 2.95}) m.Append(kit::RoundedBox(2.65, 2.4, 0.5, 0.3), At(x, 0, -2.25), 0);
+        for (double x : {-2.95, 2.95}) m.Append(Band(2.65, 2.4, 0.5, 0.3), At(x, 0, -2.25), 0);
         out.push_back(Block(9, std::move(m)));
     }
     // 10: deep chamfers
@@ -130,7 +139,7 @@ std::vector<Model> BlockModels() {
     {
         Mesh m;
         m.Append(Body(kHx, kHy, 2.2), At(0, 0, 0.6), 0);
-        m.Append(kit::RoundedBox(4.8, 1.5, 0.75, 0.35), At(0, 0.8, -2.0), 0);
+        m.Append(Band(4.8, 1.5, 0.75, 0.35), At(0, 0.8, -2.0), 0);
         out.push_back(Block(12, std::move(m)));
     }
     // 13: three studs on top
@@ -138,7 +147,7 @@ std::vector<Model> BlockModels() {
         Mesh m;
         m.Append(Body(kHx, 2.2, kHz, 0.45), At(0, -0.6, 0), 0);
         for (double x : {-3.8, 0.0, 3.8})
-            m.Append(kit::Lathe({{0, 0}, {1.15, 0}, {1.15, 0.95}, {0.95, 1.2}, {0, 1.2}}, 16, true), At(x, 1.5, 0), 0);
+            m.Append(kit::Lathe({{0, 0}, {1.15, 0}, {1.15, 0.95}, {0.95, 1.2}, {0, 1.2}}, kStudSides, true), At(x, 1.5, 0), 0);
         out.push_back(Block(13, std::move(m)));
     }
     // 14: a brazier: the fire bowl sits on the front
@@ -146,7 +155,7 @@ std::vector<Model> BlockModels() {
         Mesh m;
         m.Append(Body(kHx, kHy, 2.3), At(0, 0, 0.5), 0);
         m.Append(FireBowl(1.9), YToFront().Then(At(0, 0, -2.25)), 0);
-        for (double x : {-4.3, 4.3}) m.Append(kit::RoundedBox(0.7, 2.3, 0.45, 0.25), At(x, 0, -2.1), 0);
+        for (double x : {-4.3, 4.3}) m.Append(Band(0.7, 2.3, 0.45, 0.25), At(x, 0, -2.1), 0);
         out.push_back(Block(14, std::move(m)));
     }
     // 15: spins about x, so it is an octagonal spool that stays within radius 3
@@ -157,8 +166,8 @@ std::vector<Model> BlockModels() {
     // its centre so that both stay in the cell over the whole swing
     {
         Mesh m;
-        m.Append(kit::RoundedBox(kHx, kHy, 0.72, 0.35), At(0, 0, -0.75), 0);
-        m.Append(kit::RoundedBox(5.4, 2.4, 0.72, 0.35), At(0, 0, 0.75), 1);
+        m.Append(Band(kHx, kHy, 0.72, 0.35), At(0, 0, -0.75), 0);
+        m.Append(Band(5.4, 2.4, 0.72, 0.35), At(0, 0, 0.75), 1);
         Model b = Block(16, std::move(m), 2);
         b.materials[1] = b.materials[0];  // both halves wear the block colour
         out.push_back(std::move(b));
@@ -185,8 +194,8 @@ std::vector<Model> BlockModels() {
     {
         Mesh m;
         m.Append(Body(5.0, 2.1, 2.1, 0.5), 0);
-        for (double x : {-2.6, 2.6}) m.Append(kit::RoundedBox(0.7, 2.45, 2.45, 0.3), At(x, 0, 0), 1);
-        for (double x : {-5.05, 0.0, 5.05}) m.Append(kit::RoundedBox(0.7, kHy, kHz, 0.3), At(x, 0, 0), 2);
+        for (double x : {-2.6, 2.6}) m.Append(Band(0.7, 2.45, 2.45, 0.3), At(x, 0, 0), 1);
+        for (double x : {-5.05, 0.0, 5.05}) m.Append(Band(0.7, kHy, kHz, 0.3), At(x, 0, 0), 2);
         out.push_back(Block(20, std::move(m), 3));
     }
     // 21: a hexagonal crystal
@@ -201,7 +210,7 @@ std::vector<Model> BlockModels() {
         for (double x : {-5.0, -1.7, 1.7, 5.0})
             for (double y : {-2.0, 2.0}) m.Append(Rivet(0.35), At(x, y, -2.5), 0);
         for (double x : {-5.0, -1.7, 1.7, 5.0}) m.Append(Rivet(0.35), At(x, -2.65, -1.2), 0);
-        m.Append(kit::RoundedBox(5.3, 0.35, 0.2, 0.15), At(0, 0, -2.6), 0);
+        m.Append(Band(5.3, 0.35, 0.2, 0.15), At(0, 0, -2.6), 0);
         out.push_back(Block(23, std::move(m)));
     }
     // 24: an arch
@@ -217,8 +226,8 @@ std::vector<Model> BlockModels() {
         Mesh m;
         m.Append(Body(5.0, 2.1, 2.1, 0.5), 0);
         m.Append(FireBowl(1.5), At(0, 2.3, 0), 0);
-        for (double x : {-2.9, 2.9}) m.Append(kit::RoundedBox(0.7, 2.45, 2.45, 0.3), At(x, 0, 0), 1);
-        for (double x : {-5.05, 5.05}) m.Append(kit::RoundedBox(0.7, kHy, kHz, 0.3), At(x, 0, 0), 2);
+        for (double x : {-2.9, 2.9}) m.Append(Band(0.7, 2.45, 2.45, 0.3), At(x, 0, 0), 1);
+        for (double x : {-5.05, 5.05}) m.Append(Band(0.7, kHy, kHz, 0.3), At(x, 0, 0), 2);
         out.push_back(Block(25, std::move(m), 3));
     }
     // 26: an L section

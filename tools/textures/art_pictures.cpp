@@ -136,10 +136,13 @@ Canvas MenuBackground(const Fonts& f) {
             float y = seq.Range(300, 640), s = seq.Range(0.6f, 1.15f);
             Block(c, x, y, 70 * s, 26 * s, colours[(i + side * 2) % 5]);
         }
-    // the menu column stays calm and dark
-    Darken(c, [](float x, float y) { return (1 - Smooth(180, 300, std::fabs(x - 512))) * Smooth(250, 320, y) * 0.55f; });
-    DrawText(c, *f.sansBold, "KORVANEL", 120, 512, 175, 0, kTitle, 5);
-    DrawText(c, *f.sansBold, "THE BRICK FRONTIER", 26, 512, 222, 0, kCaption, 4);
+    // The menu column stays calm and dark from just under the title down:
+    // the page titles and headers stand at y 195..280 (the pause title, the
+    // high-score and info headers, the credits with the team's logo), so the
+    // title and its caption keep above y 160.
+    Darken(c, [](float x, float y) { return (1 - Smooth(180, 300, std::fabs(x - 512))) * Smooth(150, 230, y) * 0.55f; });
+    DrawText(c, *f.sansBold, "KORVANEL", 84, 512, 110, 0, kTitle, 4);
+    DrawText(c, *f.sansBold, "THE BRICK FRONTIER", 19, 512, 146, 0, kCaption, 3);
     Darken(c, [](float x, float y) { return Smooth(660, 740, y) * (x < 260 || x > 820 ? 0.4f : 0.2f); });
     return c;
 }

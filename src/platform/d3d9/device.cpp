@@ -103,6 +103,7 @@ Device::Device(IDirect3D9* parent, HWND focusWindow, DWORD behaviorFlags, D3DDEV
 
 Device::~Device() {
     Win32_RemoveEventListener(&Device::OnSdlEvent, this);
+    if (gl_) FlushDraws();
     ReleaseBindings(state_);
     if (recording_) recording_->Release();
     if (gl_) {
@@ -129,6 +130,7 @@ void Device::ReleaseBindings(StateMirror& s) {
 }
 
 void Device::ResetState() {
+    if (gl_) FlushDraws();
     ReleaseBindings(state_);
     SetDefaultStates(state_, pp_.BackBufferWidth, pp_.BackBufferHeight, pp_.EnableAutoDepthStencil != FALSE);
     ++transformGen_, ++materialGen_, ++lightGen_, ++miscGen_;
@@ -270,6 +272,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pp) {
 
 HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*) {
     if (inScene_) return D3DERR_INVALIDCALL;
+    if (gl_) FlushDraws();
     if (lost_ || notReset_) return D3DERR_DEVICELOST;
     SDL_Window* window = Window();
     if (!gl_ || !window) return D3D_OK;
@@ -376,13 +379,17 @@ HRESULT Device::BeginScene() {
     if (inScene_) return D3DERR_INVALIDCALL;
     inScene_ = true;
     log_.clear();
+    stats_ = D3D9SceneStats{};
     return D3D_OK;
 }
 
 HRESULT Device::EndScene() {
     if (!inScene_) return D3DERR_INVALIDCALL;
     inScene_ = false;
-    if (gl_) glFlush();
+    if (gl_) {
+        FlushDraws();
+        glFlush();
+    }
     return D3D_OK;
 }
 
@@ -398,6 +405,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
         return D3DERR_INVALIDCALL;
     if (!gl_) return D3D_OK;
     gl_->MakeCurrent(Window());
+    FlushDraws();
     gl_->BindDrawFramebuffer(fbo_);
     GLbitfield bits = 0;
     if (flags & D3DCLEAR_TARGET) {
@@ -446,6 +454,7 @@ HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRIX* matrix
         recording_->mask.transforms.set(slot);
         return D3D_OK;
     }
+    if (slot != 0 && gl_) FlushDraws(); // merged draws differ in their world matrices only
     state_.transforms[slot] = *matrix;
     ++transformGen_;
     if (slot == 1) ++lightGen_; // lights are uploaded in view space
@@ -476,6 +485,7 @@ HRESULT Device::SetViewport(const D3DVIEWPORT9* vp) {
         recording_->mask.viewport = true;
         return D3D_OK;
     }
+    if (gl_) FlushDraws();
     state_.viewport = *vp;
     ++miscGen_;
     return D3D_OK;
@@ -514,6 +524,7 @@ HRESULT Device::SetLight(DWORD index, const D3DLIGHT9* light) {
         recording_->mask.lights[index] = true;
         return D3D_OK;
     }
+    if (gl_) FlushDraws();
     state_.lights[index].light = *light;
     ++lightGen_;
     return D3D_OK;
@@ -528,6 +539,7 @@ HRESULT Device::GetLight(DWORD index, D3DLIGHT9* light) {
 
 HRESULT Device::LightEnable(DWORD index, BOOL enable) {
     StateMirror& target = recording_ ? recording_->values : state_;
+    if (!recording_ && gl_) FlushDraws();
     auto found = target.lights.find(index);
     if (found == target.lights.end()) {
         // Enabling a light never set makes the default one.
@@ -556,6 +568,7 @@ HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
         return D3D_OK;
     }
     if (state_.renderStates[state] != value) {
+        if (gl_) FlushDraws();
         state_.renderStates[state] = value;
         if (state == D3DRS_AMBIENT)
             ++lightGen_;
@@ -661,6 +674,7 @@ HRESULT Device::SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) {
         recording_->mask.textures.set(stage);
         return D3D_OK;
     }
+    if (state_.textures[stage] != texture && gl_) FlushDraws();
     Assign(state_.textures[stage], texture);
     return D3D_OK;
 }
@@ -679,6 +693,7 @@ HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
         return D3D_OK;
     }
     if (state_.stageStates[stage][type] != value) {
+        if (gl_) FlushDraws();
         state_.stageStates[stage][type] = value;
         ++miscGen_;
     }
@@ -698,6 +713,7 @@ HRESULT Device::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD v
         recording_->mask.samplerStates[sampler].set(type);
         return D3D_OK;
     }
+    if (state_.samplerStates[sampler][type] != value && gl_) FlushDraws();
     state_.samplerStates[sampler][type] = value;
     return D3D_OK;
 }

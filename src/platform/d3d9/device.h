@@ -29,8 +29,9 @@ struct FvfLayout {
 FvfLayout LayoutOf(DWORD fvf);
 UINT VertexCount(D3DPRIMITIVETYPE type, UINT primitives);
 
-// One draw with everything it needs, so that consecutive draws can later be
-// merged: the program key, the buffers and range, the world matrix and material.
+// One draw with everything it needs, so that it can wait to be merged with
+// the next ones: the program key, the buffers, layout and range, the world
+// matrix and material.
 struct DrawCall {
     FfpKey key;
     D3DPRIMITIVETYPE type;
@@ -45,6 +46,7 @@ struct DrawCall {
     INT baseVertex;
     D3DMATRIX world;
     D3DMATERIAL9 material;
+    DWORD fvf;
 };
 
 class Device final : public RefCounted<IDirect3DDevice9> {
@@ -131,6 +133,8 @@ public:
     }
     void FocusChanged(bool focused);
     const std::vector<D3D9DrawRecord>& DrawLog() const { return log_; }
+    void RecordDraws(bool record) { recordDraws_ = record; }
+    const D3D9SceneStats& SceneStats() const { return stats_; }
     bool ReadBack(std::vector<uint32_t>& pixels, UINT& width, UINT& height);
 
     // Used by state blocks: the live state, and setting it through the
@@ -157,6 +161,14 @@ private:
     void ApplySamplers(const FfpKey& key);
     void UploadUniforms(FfpProgram& program, const DrawCall& call);
     void BindLayout(GLuint buffer, const FvfLayout& layout, DWORD fvf, UINT stride, UINT offset);
+    // Merged draws: consecutive draws with the same program, buffers, layout
+    // and states wait here and go to GL as one multi-draw, in their order, as
+    // soon as anything else would change what they draw.
+    bool Mergeable(const DrawCall& call) const;
+    void AddToBatch(const DrawCall& call, const FvfLayout& layout);
+    void FlushDraws();
+    void SubmitBatch();
+    static void FlushDrawsOf(void* device) { static_cast<Device*>(device)->FlushDraws(); }
 
     IDirect3D9* parent_;
     HWND focusWindow_;
@@ -169,6 +181,14 @@ private:
     bool inScene_ = false, lost_ = false, notReset_ = false;
     BOOL softwareVp_ = FALSE;
     std::vector<D3D9DrawRecord> log_;
+    bool recordDraws_ = false;
+    D3D9SceneStats stats_;
+    std::vector<DrawCall> batch_;
+    FvfLayout batchLayout_;
+    std::vector<float> drawData_;
+    std::vector<GLsizei> batchCounts_;
+    std::vector<GLint> batchFirsts_;
+    std::vector<const void*> batchOffsets_;
 
     // GL objects of the back buffer and the stage samplers.
     GLuint fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;

@@ -144,6 +144,15 @@ uint8_t MaterialSource(DWORD colorVertex, DWORD source, bool hasDiffuse, bool ha
     return SOURCE_MATERIAL;
 }
 
+GLenum GlMode(D3DPRIMITIVETYPE type) {
+    return type == D3DPT_POINTLIST       ? GL_POINTS
+           : type == D3DPT_LINELIST      ? GL_LINES
+           : type == D3DPT_LINESTRIP     ? GL_LINE_STRIP
+           : type == D3DPT_TRIANGLELIST  ? GL_TRIANGLES
+           : type == D3DPT_TRIANGLESTRIP ? GL_TRIANGLE_STRIP
+                                         : GL_TRIANGLE_FAN;
+}
+
 } // namespace
 
 FfpKey Device::BuildKey(const FvfLayout& l, bool points) const {
@@ -281,7 +290,9 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitives, UINT first, bool in
     if (!upVertices && uint64_t(offset) + uint64_t(lastVertex) * stride + layout.size > vertexBytes)
         return D3DERR_INVALIDCALL;
 
-    if (!gl_) {
+    ++stats_.draws;
+    stats_.primitives += primitives;
+    if (!gl_ || recordDraws_) {
         // The null backend keeps what each draw would have drawn with.
         D3D9DrawRecord record;
         record.primitiveType = type;
@@ -305,7 +316,7 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitives, UINT first, bool in
         record.stage0 = state_.stageStates[0];
         record.stage1 = state_.stageStates[1];
         log_.push_back(record);
-        return D3D_OK;
+        if (!gl_) return D3D_OK;
     }
 
     gl_->MakeCurrent(Window());
@@ -322,14 +333,30 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitives, UINT first, bool in
     call.baseVertex = baseVertex;
     call.world = state_.transforms[0];
     call.material = state_.material;
+    call.fvf = state_.fvf;
+    // Small draws from the game's own buffers may wait to be merged; a draw
+    // of the caller's memory goes at once, after those that wait. A merged
+    // draw reads its values per vertex, so on a software renderer a large
+    // mesh costs more that way than its own draw call does.
+    const bool merge = !upVertices && !upIndices && !call.key.rhw && count <= kMaxMergedVertices &&
+                       gl_->MergesDraws();
+    if (!merge) FlushDraws();
     if (upVertices) {
         gl_->BindArrayBuffer(gl_->streamVertices);
         glBufferData(GL_ARRAY_BUFFER, (lastVertex + 1) * stride, upVertices, GL_STREAM_DRAW);
         call.vertexBuffer = gl_->streamVertices;
         call.streamOffset = 0;
     } else {
+        // A buffer inside a shared GL buffer starts some way in: its whole
+        // vertices go to the base vertex, so that draws of different meshes
+        // keep one layout and can be merged.
+        const UINT start = vb->store.GlOffset();
         call.vertexBuffer = vb->store.GlName();
-        call.streamOffset = offset;
+        call.streamOffset = offset + start % stride;
+        if (indexed)
+            call.baseVertex += INT(start / stride);
+        else
+            call.first += start / stride;
     }
     if (indexed && upIndices) {
         gl_->BindElementBuffer(gl_->streamIndices);
@@ -337,8 +364,12 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitives, UINT first, bool in
         call.indexBuffer = gl_->streamIndices;
     } else {
         call.indexBuffer = ib ? ib->store.GlName() : 0;
+        if (ib) call.first += ib->store.GlOffset() / indexSize;
     }
-    Submit(call, layout);
+    if (merge)
+        AddToBatch(call, layout);
+    else
+        Submit(call, layout);
     return D3D_OK;
 }
 
@@ -567,13 +598,9 @@ void Device::Submit(const DrawCall& call, const FvfLayout& layout) {
     gl_->BindProgram(program->program);
     UploadUniforms(*program, call);
     ApplySamplers(call.key);
-    BindLayout(call.vertexBuffer, layout, state_.fvf, call.stride, call.streamOffset);
-    const GLenum mode = call.type == D3DPT_POINTLIST       ? GL_POINTS
-                        : call.type == D3DPT_LINELIST      ? GL_LINES
-                        : call.type == D3DPT_LINESTRIP     ? GL_LINE_STRIP
-                        : call.type == D3DPT_TRIANGLELIST  ? GL_TRIANGLES
-                        : call.type == D3DPT_TRIANGLESTRIP ? GL_TRIANGLE_STRIP
-                                                           : GL_TRIANGLE_FAN;
+    BindLayout(call.vertexBuffer, layout, call.fvf, call.stride, call.streamOffset);
+    const GLenum mode = GlMode(call.type);
+    ++stats_.glDraws;
     if (call.indexed) {
         gl_->BindElementBuffer(call.indexBuffer);
         glDrawElementsBaseVertex(mode, call.vertices, call.indexType,
@@ -581,6 +608,121 @@ void Device::Submit(const DrawCall& call, const FvfLayout& layout) {
                                  call.baseVertex);
     } else {
         glDrawArrays(mode, call.first, call.vertices);
+    }
+}
+
+} // namespace d3d9
+
+namespace d3d9 {
+
+// Every state a merged draw does not carry itself is the same for the whole
+// batch: the setters send the batch before they change one.
+bool Device::Mergeable(const DrawCall& call) const {
+    const DrawCall& b = batch_.front();
+    return batch_.size() < size_t(kMaxMergedDraws) && call.key == b.key && call.type == b.type &&
+           call.vertexBuffer == b.vertexBuffer && call.streamOffset == b.streamOffset &&
+           call.stride == b.stride && call.fvf == b.fvf && call.indexed == b.indexed &&
+           call.indexBuffer == b.indexBuffer && call.indexType == b.indexType;
+}
+
+void Device::AddToBatch(const DrawCall& call, const FvfLayout& layout) {
+    if (!batch_.empty() && !Mergeable(call)) FlushDraws();
+    if (batch_.empty()) {
+        if (gl_->flushOwner != this) gl_->FlushDraws(); // another device's draws go first
+        gl_->flushDraws = &Device::FlushDrawsOf;
+        gl_->flushOwner = this;
+        batchLayout_ = layout;
+    }
+    batch_.push_back(call);
+}
+
+void Device::FlushDraws() {
+    if (batch_.empty()) return;
+    if (gl_->flushOwner == this) gl_->flushDraws = nullptr, gl_->flushOwner = nullptr;
+    if (batch_.size() == 1) {
+        Submit(batch_.front(), batchLayout_);
+        // Its world and material went up as uniforms after later Set calls
+        // counted theirs: the next draw uploads its own again.
+        ++transformGen_, ++materialGen_;
+    } else {
+        SubmitBatch();
+    }
+    batch_.clear();
+}
+
+// One multi-draw; each draw finds its world-view and normal matrices and its
+// material by its index, computed exactly as for a draw of its own.
+void Device::SubmitBatch() {
+    const DrawCall& first = batch_.front();
+    FfpKey key = first.key;
+    key.drawData = 1;
+    FfpProgram* program = gl_->programs.Get(key);
+    if (!program || !program->program) {
+        for (const DrawCall& call : batch_) {
+            Submit(call, batchLayout_);
+            ++transformGen_, ++materialGen_;
+        }
+        return;
+    }
+    const size_t n = batch_.size();
+    bool same = true; // every draw draws the same vertices: one instanced draw
+    for (const DrawCall& call : batch_)
+        same = same && call.first == first.first && call.vertices == first.vertices &&
+               call.baseVertex == first.baseVertex;
+    drawData_.resize(size_t(kMaxMergedDraws) * kDrawDataFloats);
+    batchCounts_.resize(n);
+    batchFirsts_.resize(n);
+    batchOffsets_.resize(n);
+    std::vector<GLint>& baseVertices = batchFirsts_;
+    for (size_t i = 0; i < n; ++i) {
+        const DrawCall& call = batch_[i];
+        float* d = &drawData_[i * kDrawDataFloats];
+        const D3DMATRIX worldView = MultiplyMatrices(call.world, state_.transforms[1]);
+        std::memcpy(d, &worldView.m[0][0], 16 * sizeof(float));
+        float inverse[9];
+        Inverse3(worldView, inverse);
+        // std140 keeps a mat3 as three padded columns; the single draw sends
+        // the same matrix transposed on upload.
+        for (int c = 0; c < 3; ++c)
+            for (int r = 0; r < 3; ++r)
+                d[16 + 4 * c + r] = inverse[r * 3 + c];
+        std::memcpy(d + 28, &call.material.Diffuse, 4 * sizeof(float));
+        std::memcpy(d + 32, &call.material.Ambient, 4 * sizeof(float));
+        std::memcpy(d + 36, &call.material.Specular, 4 * sizeof(float));
+        std::memcpy(d + 40, &call.material.Emissive, 4 * sizeof(float));
+        d[44] = call.material.Power;
+        batchCounts_[i] = GLsizei(call.vertices);
+        if (call.indexed) {
+            batchOffsets_[i] = reinterpret_cast<const void*>(uintptr_t(call.first) * call.indexSize);
+            baseVertices[i] = call.baseVertex;
+        } else {
+            batchFirsts_[i] = GLint(call.first);
+        }
+    }
+    ApplyFixedState();
+    gl_->BindProgram(program->program);
+    UploadUniforms(*program, first);
+    ApplySamplers(first.key);
+    BindLayout(first.vertexBuffer, batchLayout_, first.fvf, first.stride, first.streamOffset);
+    // A fresh store each time: the previous multi-draw may still read its own.
+    glBindBuffer(GL_UNIFORM_BUFFER, gl_->drawDataBuffer);
+    glBufferData(GL_UNIFORM_BUFFER, GLsizeiptr(drawData_.size() * sizeof(float)), drawData_.data(),
+                 GL_STREAM_DRAW);
+    glBindBufferBase(GL_UNIFORM_BUFFER, 0, gl_->drawDataBuffer);
+    ++stats_.glDraws;
+    const GLenum mode = GlMode(first.type);
+    if (first.indexed) {
+        gl_->BindElementBuffer(first.indexBuffer);
+        if (same)
+            glDrawElementsInstancedBaseVertex(mode, batchCounts_[0], first.indexType, batchOffsets_[0],
+                                              GLsizei(n), baseVertices[0]);
+        else
+            glMultiDrawElementsBaseVertex(mode, batchCounts_.data(), first.indexType, batchOffsets_.data(),
+                                          GLsizei(n), baseVertices.data());
+    } else if (same) {
+        glDrawArraysInstanced(mode, batchFirsts_[0], batchCounts_[0], GLsizei(n));
+    } else {
+        glMultiDrawArrays(mode, batchFirsts_.data(), batchCounts_.data(), GLsizei(n));
     }
 }
 

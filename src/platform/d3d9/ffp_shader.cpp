@@ -188,10 +188,25 @@ std::string Op(uint8_t op, const std::string& sw, int stage) {
     }
 }
 
+// The per-draw values of a merged draw, found by the draw's index in the
+// multi-draw (or its instance, when every draw draws the same vertices),
+// under the names the single-draw program gives its uniforms.
+void AppendDrawData(std::string& s) {
+    s += "struct DrawData {\n    mat4 worldView;\n    mat3 normalMatrix;\n"
+         "    vec4 diffuse, ambient, specular, emissive;\n    float power;\n};\n";
+    s += "layout(std140) uniform DrawDataBlock { DrawData uDraw[" + N(kMaxMergedDraws) + "]; };\n";
+    s += "#define DRAW uDraw[gl_DrawIDARB + gl_InstanceID]\n"
+         "#define uWorldView DRAW.worldView\n#define uNormalMatrix DRAW.normalMatrix\n"
+         "#define uMatDiffuse DRAW.diffuse\n#define uMatAmbient DRAW.ambient\n"
+         "#define uMatSpecular DRAW.specular\n#define uMatEmissive DRAW.emissive\n"
+         "#define uMatPower DRAW.power\n";
+}
+
 } // namespace
 
 std::string GenerateVertexShader(const FfpKey& k) {
     std::string s = kCommonDecls;
+    if (k.drawData) s += "#extension GL_ARB_shader_draw_parameters : require\n";
     s += "layout(location = 0) in vec4 aPos;\n"
          "layout(location = 1) in vec3 aNormal;\n"
          "layout(location = 2) in float aPointSize;\n"
@@ -199,10 +214,12 @@ std::string GenerateVertexShader(const FfpKey& k) {
          "layout(location = 4) in vec4 aSpecular;\n";
     for (int i = 0; i < k.texCoordCount; ++i)
         s += std::string("layout(location = ") + N(5 + i) + std::string(") in vec4 aTex") + N(i) + ";\n";
-    s += "uniform mat4 uWorldView;\nuniform mat4 uProjection;\nuniform mat3 uNormalMatrix;\n"
-         "uniform vec4 uViewport;\n"
-         "uniform vec4 uMatDiffuse, uMatAmbient, uMatSpecular, uMatEmissive;\nuniform float uMatPower;\n"
-         "uniform vec4 uAmbient;\n";
+    if (k.drawData)
+        AppendDrawData(s);
+    else
+        s += "uniform mat4 uWorldView;\nuniform mat3 uNormalMatrix;\n"
+             "uniform vec4 uMatDiffuse, uMatAmbient, uMatSpecular, uMatEmissive;\nuniform float uMatPower;\n";
+    s += "uniform mat4 uProjection;\nuniform vec4 uViewport;\nuniform vec4 uAmbient;\n";
     const std::string L = std::string("[") + N(kMaxLights) + "]";
     s += "uniform vec4 uLightDiffuse" + L + ", uLightSpecular" + L + ", uLightAmbient" + L + ";\n";
     s += "uniform vec4 uLightPosition" + L + ", uLightAttenuation" + L + ", uLightSpot" + L + ";\n";
@@ -383,6 +400,8 @@ FfpProgram* FfpCache::Get(const FfpKey& key) {
         p->textureFactor = loc("uTextureFactor");
         p->stageConstant = loc("uStageConstant");
         p->alphaRef = loc("uAlphaRef");
+        const GLuint drawData = glGetUniformBlockIndex(pr, "DrawDataBlock");
+        if (drawData != GL_INVALID_INDEX) glUniformBlockBinding(pr, drawData, 0);
         GLint previous = 0;
         glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
         glUseProgram(pr);

@@ -14,6 +14,12 @@ namespace d3d9 {
 
 constexpr int kMaxLights = 8;
 constexpr int kShaderStages = 4;
+// Merged draws: at most this many in one multi-draw, each with its world-view
+// and normal matrices and its material in a uniform block (floats per draw).
+constexpr int kMaxMergedDraws = 256;
+constexpr int kDrawDataFloats = 48;
+// Draws of more vertices (or indices) than this are never merged.
+constexpr unsigned kMaxMergedVertices = 96;
 
 // Material colour sources after COLORVERTEX and the vertex format are taken
 // into account.
@@ -35,6 +41,7 @@ struct FfpKey {
     uint8_t alphaFunc; // 0: no alpha test
     uint8_t stageCount;
     StageKey stages[kShaderStages];
+    uint8_t drawData; // world and material per draw of a multi-draw, not uniforms
 
     bool operator==(const FfpKey& other) const { return std::memcmp(this, &other, sizeof *this) == 0; }
 };

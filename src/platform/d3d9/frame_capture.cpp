@@ -14,6 +14,7 @@ namespace d3d9 {
 bool Device::ReadBack(std::vector<uint32_t>& pixels, UINT& width, UINT& height) {
     if (!gl_) return false;
     gl_->MakeCurrent(Window());
+    FlushDraws();
     width = pp_.BackBufferWidth;
     height = pp_.BackBufferHeight;
     std::vector<uint32_t> rows(size_t(width) * height);
@@ -86,6 +87,19 @@ const std::vector<D3D9DrawRecord>& D3D9Test_GetDrawLog(IDirect3DDevice9* device)
     static const std::vector<D3D9DrawRecord> none;
     Device* d = AsDevice(device);
     return d ? d->DrawLog() : none;
+}
+
+void D3D9Test_RecordDraws(IDirect3DDevice9* device, bool record) {
+    if (Device* d = AsDevice(device)) d->RecordDraws(record);
+}
+
+D3D9SceneStats D3D9Test_GetSceneStats(IDirect3DDevice9* device) {
+    Device* d = AsDevice(device);
+    return d ? d->SceneStats() : D3D9SceneStats{};
+}
+
+void D3D9Test_SetDrawMerging(bool merge) {
+    d3d9::GlContext::mergeDraws = merge;
 }
 
 bool D3D9Test_ReadBackBuffer(IDirect3DDevice9* device, std::vector<uint32_t>& pixels, UINT& width,

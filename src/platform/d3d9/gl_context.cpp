@@ -1,12 +1,15 @@
 #include "platform/d3d9/gl_context.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/win32/sdl_bridge.h"
 
 namespace d3d9 {
 
 D3D9Backend GlContext::backend = D3D9_BACKEND_AUTO;
+bool GlContext::mergeDraws = true;
 
 GlContext* GlContext::Get() {
     static GlContext* shared = nullptr;
@@ -58,6 +61,12 @@ bool GlContext::Create() {
     glDepthFunc(GL_LESS);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GLint blockSize = 0;
+    glGetIntegerv(GL_MAX_UNIFORM_BLOCK_SIZE, &blockSize);
+    canMergeDraws = epoxy_has_gl_extension("GL_ARB_shader_draw_parameters") &&
+                    blockSize >= GLint(kMaxMergedDraws * kDrawDataFloats * sizeof(float));
+    if (canMergeDraws) glGenBuffers(1, &drawDataBuffer);
+    if (const char* merge = std::getenv("KORVANEL_MERGE_DRAWS")) mergeDraws = std::strcmp(merge, "0") != 0;
     return true;
 }
 
@@ -107,12 +116,65 @@ void GlContext::Enable(GLenum cap, bool& current, bool wanted) {
         glDisable(cap);
 }
 
+namespace {
+constexpr UINT kSharedBufferSize = 8u << 20, kLargestShared = 2u << 20;
+} // namespace
+
+bool GlContext::AllocateShared(UINT length, UINT align, GLuint& name, UINT& offset) {
+    if (length == 0 || length > kLargestShared || align == 0) return false;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (SharedBuffer& buffer : shared_) {
+            for (auto it = buffer.free.begin(); it != buffer.free.end(); ++it) {
+                const UINT start = it->first, end = it->first + it->second;
+                const UINT at = (start + align - 1) / align * align;
+                if (at >= end || end - at < length) continue;
+                buffer.free.erase(it);
+                if (at > start) buffer.free[start] = at - start;
+                if (at + length < end) buffer.free[at + length] = end - (at + length);
+                name = buffer.name;
+                offset = at;
+                return true;
+            }
+        }
+        if (pass == 1) break;
+        SharedBuffer buffer;
+        glGenBuffers(1, &buffer.name);
+        BindArrayBuffer(buffer.name);
+        glBufferData(GL_ARRAY_BUFFER, kSharedBufferSize, nullptr, GL_STATIC_DRAW);
+        buffer.free[0] = kSharedBufferSize;
+        shared_.push_back(std::move(buffer));
+    }
+    return false;
+}
+
+void GlContext::FreeShared(GLuint name, UINT offset, UINT length) {
+    for (SharedBuffer& buffer : shared_) {
+        if (buffer.name != name) continue;
+        auto it = buffer.free.emplace(offset, length).first;
+        auto next = std::next(it);
+        if (next != buffer.free.end() && it->first + it->second == next->first) {
+            it->second += next->second;
+            buffer.free.erase(next);
+        }
+        if (it != buffer.free.begin()) {
+            auto previous = std::prev(it);
+            if (previous->first + previous->second == it->first) {
+                previous->second += it->second;
+                buffer.free.erase(it);
+            }
+        }
+        return;
+    }
+}
+
 void GlContext::ForgetTexture(GLuint name) {
+    FlushDraws();
     for (auto& bound : gl.textures)
         if (bound == name) bound = 0;
 }
 
 void GlContext::ForgetBuffer(GLuint name) {
+    FlushDraws();
     if (gl.arrayBuffer == name) gl.arrayBuffer = 0;
     if (gl.elementBuffer == name) gl.elementBuffer = 0;
     if (gl.layoutBuffer == name) gl.layoutValid = false;

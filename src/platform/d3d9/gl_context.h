@@ -6,7 +6,9 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <map>
 #include <set>
+#include <vector>
 
 #include "platform/d3d9/ffp_shader.h"
 #include "platform/d3d9_testing.h"
@@ -54,6 +56,28 @@ public:
     GlBindings gl;
     FfpCache programs;
 
+    // Consecutive draws that differ only in world matrix and material go to
+    // GL as one multi-draw when the driver can index per-draw values and the
+    // switch (KORVANEL_MERGE_DRAWS=0, or the test hook) leaves it on.
+    static bool mergeDraws;
+    bool canMergeDraws = false;
+    GLuint drawDataBuffer = 0;
+    bool MergesDraws() const { return canMergeDraws && mergeDraws; }
+    // The device whose merged draws still wait: a resource that changes or
+    // goes away sends them to GL first.
+    void (*flushDraws)(void* owner) = nullptr;
+    void* flushOwner = nullptr;
+    void FlushDraws() {
+        if (flushDraws) flushDraws(flushOwner);
+    }
+
+    // The game's static buffers (its meshes) share a few large GL buffers, so
+    // that draws of different meshes use the same buffers and can be merged.
+    // A range of length bytes at a multiple of align; false when it is too
+    // large to share.
+    bool AllocateShared(UINT length, UINT align, GLuint& name, UINT& offset);
+    void FreeShared(GLuint name, UINT offset, UINT length);
+
     void BindProgram(GLuint program);
     void BindArrayBuffer(GLuint buffer);
     void BindElementBuffer(GLuint buffer);
@@ -69,6 +93,11 @@ public:
 private:
     GlContext() = default;
     bool Create();
+    struct SharedBuffer {
+        GLuint name;
+        std::map<UINT, UINT> free; // offset -> length
+    };
+    std::vector<SharedBuffer> shared_;
     SDL_Window* hidden_ = nullptr;
     SDL_GLContext context_ = nullptr;
     std::set<Uint32> immediateWindows_;

@@ -38,6 +38,9 @@ private:
 UINT TexelBytes(D3DFORMAT format);
 // One texel as 0xAARRGGBB (alpha 0xFF where the format has none).
 DWORD TexelToArgb(D3DFORMAT format, const BYTE* texel);
+// The texel of `format` that TexelToArgb turns back into argb: exact for every
+// value TexelToArgb gives (the X bits of X formats read back as ones).
+void ArgbToTexel(D3DFORMAT format, DWORD argb, BYTE* texel);
 
 class Texture final : public RefCounted<IDirect3DTexture9> {
 public:
@@ -57,10 +60,14 @@ public:
 private:
     ~Texture() override;
     void Upload(UINT level);
+    void ReadBack(UINT level);
+    // A level's texels live in GL once uploaded; `bits` holds them only while
+    // the level is locked (or always, when there is no GL to hold them).
     struct Level {
         UINT width, height;
         std::vector<BYTE> bits;
         bool locked = false;
+        bool blank = true; // never written: reads as zeros without asking GL
     };
     GlContext* gl_;
     DWORD usage_;
@@ -90,18 +97,23 @@ private:
 // Vertex and index buffers share their storage and locking.
 class BufferStore {
 public:
-    BufferStore(GlContext* gl, UINT length);
+    // A store with sharedAlign > 0 lives in one of the context's shared GL
+    // buffers when it fits, at a multiple of sharedAlign.
+    BufferStore(GlContext* gl, UINT length, UINT sharedAlign = 0);
     ~BufferStore();
     HRESULT Lock(UINT offset, UINT size, void** data, DWORD flags);
     HRESULT Unlock();
     UINT Length() const { return static_cast<UINT>(bytes_.size()); }
     const BYTE* Bytes() const { return bytes_.data(); }
     GLuint GlName() const { return name_; }
+    UINT GlOffset() const { return glOffset_; } // where the contents start in the GL buffer
 
 private:
     GlContext* gl_;
     std::vector<BYTE> bytes_;
     GLuint name_ = 0;
+    UINT glOffset_ = 0;
+    bool shared_ = false;
     bool locked_ = false;
     bool whole_ = false;
     bool uploaded_ = false;

@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/d3dx9/file_access.h"
 #include "platform/d3dx9/image_decode.h"
+#include "platform/win32/path_map.h"
 
 namespace {
 
@@ -125,7 +128,12 @@ HRESULT WINAPI D3DXCreateTextureFromFileExA(LPDIRECT3DDEVICE9 device, LPCSTR src
 
     std::string bytes, error;
     if (!ReadWholeFile(srcFile, bytes)) {
-        std::fprintf(stderr, "D3DXCreateTextureFromFile: cannot read %s\n", srcFile);
+        // A picture that is not there is the caller's to report: the game
+        // asks for some it can do without. One that is there and cannot be
+        // read is a fault in the game folder.
+        std::error_code ignored;
+        if (std::filesystem::exists(MapPath(srcFile), ignored))
+            std::fprintf(stderr, "D3DXCreateTextureFromFile: cannot read %s\n", srcFile);
         return D3DERR_NOTFOUND;
     }
     DecodedImage image;

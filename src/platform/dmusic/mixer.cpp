@@ -2,9 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <vector>
+
+#include "platform/dmusic_testing.h"
+#include "platform/win32.h"
 
 namespace {
 struct Mixer {
@@ -13,6 +17,9 @@ struct Mixer {
     std::vector<int> channelTag; // 0 = free
     void* musicOwner = nullptr;
     void* musicSegment = nullptr;
+    int bytesPerSecond = 0;
+    std::atomic<uint64_t> bytesMixed{0}; // counted on the audio thread
+    bool timerClock = false;
 };
 
 Mixer& TheMixer() {
@@ -52,6 +59,18 @@ bool ChooseMidiInstruments() {
 
 constexpr int kFrequency = 44100;
 constexpr int kChunkSize = 1024;
+
+// Runs on the audio thread after each buffer is mixed.
+void CountMixed(void*, Uint8*, int length) {
+    TheMixer().bytesMixed.fetch_add(static_cast<uint64_t>(length), std::memory_order_relaxed);
+}
+
+int BytesPerSecond() {
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 0) return 0;
+    return frequency * channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
+}
 } // namespace
 
 bool DMusic_AcquireMixer() {
@@ -76,6 +95,9 @@ bool DMusic_AcquireMixer() {
     if (!m.midi) std::fprintf(stderr, "Audio: no MIDI instruments installed, the music is silent\n");
     Mix_AllocateChannels(0);
     m.channelTag.clear();
+    m.bytesPerSecond = BytesPerSecond();
+    m.bytesMixed = 0;
+    Mix_SetPostMix(CountMixed, nullptr);
     m.users = 1;
     return true;
 }
@@ -85,6 +107,7 @@ void DMusic_ReleaseMixer() {
     if (m.users == 0 || --m.users > 0) return;
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -138,6 +161,22 @@ int DMusic_MixerVolume(LONG mB) {
     double gain = std::pow(10.0, (static_cast<double>(mB) - kLoudest) / 2000.0);
     long volume = std::lround(MIX_MAX_VOLUME * gain);
     return volume > MIX_MAX_VOLUME ? MIX_MAX_VOLUME : static_cast<int>(volume);
+}
+
+double DMusic_MusicClock() {
+    const Mixer& m = TheMixer();
+    if (m.timerClock) {
+        LARGE_INTEGER now, frequency;
+        QueryPerformanceCounter(&now);
+        QueryPerformanceFrequency(&frequency);
+        return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+    }
+    if (m.bytesPerSecond <= 0) return 0.0;
+    return static_cast<double>(m.bytesMixed.load(std::memory_order_relaxed)) / m.bytesPerSecond;
+}
+
+void DMusicTest_UseTimerForMusicClock(bool on) {
+    TheMixer().timerClock = on;
 }
 
 void* DMusic_MusicOwner() {

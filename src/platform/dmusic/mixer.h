@@ -24,6 +24,10 @@ void DMusic_FreeChannels(int first, int count);
 // game asks for, is full volume, since the mixer cannot amplify.
 int DMusic_MixerVolume(LONG mB);
 
+// Seconds of sound the mixer has sent to the audio device since it opened:
+// the clock music plays by. Tests may put it on the timer instead.
+double DMusic_MusicClock();
+
 // The performance whose segment owns the one music stream, or null.
 void* DMusic_MusicOwner();
 void DMusic_SetMusicOwner(void* performance, void* segment);

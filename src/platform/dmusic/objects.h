@@ -51,8 +51,15 @@ public:
     HRESULT Unload(IUnknown* target) override;
 
     Mix_Chunk* chunk() const { return chunk_; }
-    Mix_Music* music() const { return music_; }
+    // The synthesiser's stream of a MIDI segment, made when the segment is
+    // first played and let go when another track takes the one music stream:
+    // each stream holds a whole sound font, so only the playing one is kept.
+    // Null when the music cannot sound.
+    Mix_Music* OpenMusic();
+    void CloseMusic();
     bool isMusic() const { return isMusic_; }
+    // Seconds the music plays once through, or -1 when its file does not say.
+    double length() const { return length_; }
     // SDL_mixer's loop count for the repeats set (-1 forever).
     int MixLoops(bool forMusic) const;
 
@@ -65,13 +72,20 @@ private:
     Mix_Chunk* chunk_ = nullptr;
     Mix_Music* music_ = nullptr;
     bool isMusic_ = false;
+    bool musicFailed_ = false; // told once that the file will not play
+    std::string name_;
     std::vector<uint8_t> midi_; // the MIDI stream reads from these bytes
     DWORD repeats_ = 0;
+    double length_ = -1;
 };
 
 // An RMI file's standard MIDI file: the "data" chunk of its RIFF "RMID" form.
 // False when `bytes` is not an RMI file or its chunks are cut short.
 bool DMusic_UnwrapRmi(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& smf);
+
+// Seconds from the start of a standard MIDI file to its last event (its end of
+// track), through its tempo changes; -1 when the file is damaged.
+double DMusic_MidiLength(const std::vector<uint8_t>& smf);
 
 // The game's path (backslashes, any case) as this machine spells it.
 std::string DMusic_MapPath(const std::string& windowsPath);

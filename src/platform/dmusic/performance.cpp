@@ -132,7 +132,9 @@ public:
         if (!ours) return E_POINTER;
         if (!initialised_) return S_FALSE;
         if (ours->isMusic())
-            return (OwnsMusic() && DMusic_MusicSegment() == ours && Mix_PlayingMusic()) ? S_OK : S_FALSE;
+            return (OwnsMusic() && DMusic_MusicSegment() == ours && Mix_PlayingMusic() && !PastItsEnd(ours))
+                       ? S_OK
+                       : S_FALSE;
         for (int c = firstChannel_; c < firstChannel_ + channelCount_; ++c)
             if (Mix_Playing(c) && Mix_GetChunk(c) == ours->chunk()) return S_OK;
         return S_FALSE;
@@ -188,11 +190,23 @@ private:
     HRESULT PlayMusic(CDMusicSegment* segment) {
         Mix_HaltMusic(); // one music stream for the whole game
         DMusic_SetMusicOwner(nullptr, nullptr);
-        if (!segment->music()) return S_OK; // no MIDI instruments: silence
+        Mix_Music* music = segment->OpenMusic();
+        if (!music) return S_OK; // no MIDI instruments: silence
         Mix_VolumeMusic(DMusic_MixerVolume(masterVolume_));
-        if (Mix_PlayMusic(segment->music(), segment->MixLoops(true)) != 0) return E_FAIL;
+        if (Mix_PlayMusic(music, segment->MixLoops(true)) != 0) return E_FAIL;
         DMusic_SetMusicOwner(this, segment);
+        musicStarted_ = DMusic_MusicClock();
         return S_OK;
+    }
+
+    // A MIDI segment ends with its file, as DirectMusic's does. The
+    // synthesiser would go on reporting it playing while the last voices fade
+    // and then for a grace time after them, some seconds of silence in which
+    // the next track could already have started.
+    bool PastItsEnd(const CDMusicSegment* segment) const {
+        const int plays = segment->MixLoops(true);
+        if (segment->length() < 0 || plays < 0) return false; // no known end, or forever
+        return DMusic_MusicClock() - musicStarted_ >= segment->length() * plays;
     }
 
     HRESULT PlayChunk(CDMusicSegment* segment) {
@@ -241,6 +255,7 @@ private:
     int firstChannel_ = -1;
     int channelCount_ = 0;
     LONG masterVolume_ = 0;             // hundredths of a decibel
+    double musicStarted_ = 0;           // the music clock when this performance's music began
     CDMusicSegment* primary_ = nullptr; // held while it is the primary segment
 };
 } // namespace

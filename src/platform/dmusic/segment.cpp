@@ -3,8 +3,13 @@
 
 #include "platform/dmusic/mixer.h"
 #include "platform/dmusic/objects.h"
+#include "platform/dmusic_testing.h"
 
 namespace {
+int openStreams = 0;
+// The segment whose synthesiser stream is open: the one playing or last played.
+CDMusicSegment* streamHolder = nullptr;
+
 bool HasTag(const std::vector<uint8_t>& bytes, size_t at, const char* tag) {
     return bytes.size() >= at + 4 && std::memcmp(bytes.data() + at, tag, 4) == 0;
 }
@@ -25,7 +30,7 @@ CDMusicSegment::~CDMusicSegment() {
         DMusic_SetMusicOwner(nullptr, nullptr);
     }
     if (chunk_) Mix_FreeChunk(chunk_); // halts the channels playing it
-    if (music_) Mix_FreeMusic(music_);
+    CloseMusic();
     DMusic_ReleaseMixer();
 }
 
@@ -40,13 +45,8 @@ CDMusicSegment* CDMusicSegment::FromFile(const std::vector<uint8_t>& bytes, cons
             segment->Release();
             return nullptr;
         }
-        if (DMusic_MidiAvailable()) {
-            SDL_RWops* rw =
-                SDL_RWFromConstMem(segment->midi_.data(), static_cast<int>(segment->midi_.size()));
-            segment->music_ = Mix_LoadMUSType_RW(rw, MUS_MID, 1);
-            if (!segment->music_)
-                std::fprintf(stderr, "Audio: %s: %s (silent)\n", name.c_str(), Mix_GetError());
-        }
+        segment->length_ = DMusic_MidiLength(segment->midi_);
+        segment->name_ = name;
         return segment;
     }
     // The chunk is decoded whole, so the reader is ours to close: SDL_mixer
@@ -61,6 +61,38 @@ CDMusicSegment* CDMusicSegment::FromFile(const std::vector<uint8_t>& bytes, cons
         return nullptr;
     }
     return segment;
+}
+
+Mix_Music* CDMusicSegment::OpenMusic() {
+    if (music_ || musicFailed_ || !isMusic_ || !DMusic_MidiAvailable()) return music_;
+    if (streamHolder && streamHolder != this) streamHolder->CloseMusic();
+    SDL_RWops* rw = SDL_RWFromConstMem(midi_.data(), static_cast<int>(midi_.size()));
+    music_ = rw ? Mix_LoadMUSType_RW(rw, MUS_MID, 1) : nullptr;
+    if (music_) {
+        ++openStreams;
+        streamHolder = this;
+    }
+    if (!music_) {
+        musicFailed_ = true;
+        std::fprintf(stderr, "Audio: %s: %s (silent)\n", name_.c_str(), Mix_GetError());
+    }
+    return music_;
+}
+
+void CDMusicSegment::CloseMusic() {
+    if (!music_) return;
+    if (DMusic_MusicSegment() == this) {
+        Mix_HaltMusic();
+        DMusic_SetMusicOwner(nullptr, nullptr);
+    }
+    Mix_FreeMusic(music_);
+    music_ = nullptr;
+    --openStreams;
+    if (streamHolder == this) streamHolder = nullptr;
+}
+
+int DMusicTest_OpenMusicStreams() {
+    return openStreams;
 }
 
 // The only parameter the game sets marks a file as standard MIDI, which the

@@ -1,5 +1,7 @@
 #include "platform/gdi/objects.h"
 #include <fontconfig/fontconfig.h>
+#include FT_DRIVER_H
+#include FT_MODULE_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <cmath>
@@ -9,7 +11,12 @@ namespace {
 FT_Library Library() {
     static FT_Library library = [] {
         FT_Library lib = nullptr;
-        if (FT_Init_FreeType(&lib) != 0) lib = nullptr;
+        if (FT_Init_FreeType(&lib) != 0) return static_cast<FT_Library>(nullptr);
+        // GDI runs a TrueType font's own hinting and advances each character
+        // by its hinted width; FreeType's newer interpreter keeps the unhinted
+        // widths, which makes Times New Roman about 4% wider at 14 points.
+        FT_UInt classic = TT_INTERPRETER_VERSION_35;
+        FT_Property_Set(lib, "truetype", "interpreter-version", &classic);
         return lib;
     }();
     return library;

@@ -42,6 +42,11 @@ BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags) {
     return std::rename(from.c_str(), to.c_str()) == 0 ? TRUE : FALSE;
 }
 
+BOOL CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES) {
+    if (!pathName || !*pathName) return FALSE;
+    return mkdir(MapPath(pathName).c_str(), 0777) == 0 ? TRUE : FALSE;
+}
+
 BOOL DeleteFileA(LPCSTR fileName) {
     if (!fileName) return FALSE;
     return unlink(MapPath(fileName).c_str()) == 0 ? TRUE : FALSE;
