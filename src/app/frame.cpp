@@ -252,13 +252,22 @@ void CGameApp::UpdatePlaying(float dt) {
     g_messages.Update(dt);
 }
 
+namespace {
+// The whole points of the shown score. Near the top of the int range the float
+// can reach 2^31, which no int holds; there the score itself is shown.
+int ShownPoints() {
+    constexpr float INT_LIMIT = 2147483648.0f;
+    return g_shownScore < INT_LIMIT ? static_cast<int>(g_shownScore) : g_score;
+}
+} // namespace
+
 void CGameApp::RollScore(float dt) {
     if (!(g_shownScore < static_cast<float>(g_score))) return;
     g_shownScore += SCORE_ROLL_SPEED * dt;
-    if (static_cast<int>(g_shownScore) > g_score) g_shownScore = static_cast<float>(g_score);
+    if (ShownPoints() > g_score) g_shownScore = static_cast<float>(g_score);
     // The text holds 99 characters: a long prefix is cut.
     char text[GAME_TEXT_SIZE + 16];
-    std::snprintf(text, sizeof text, "%s%i", g_panelTexts[2], static_cast<int>(g_shownScore));
+    std::snprintf(text, sizeof text, "%s%i", g_panelTexts[2], ShownPoints());
     std::snprintf(g_hudScoreText, sizeof g_hudScoreText, "%.99s", text);
 }
 

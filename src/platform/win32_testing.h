@@ -43,6 +43,7 @@ std::vector<std::string> Win32Test_TakeFileCommits();
 std::vector<MSG> Win32Test_PostedMessages();
 
 // Forgets every window (without sending it anything), class, posted message,
-// pending quit and cursor state, so a test starts from a fresh process's view.
+// pending quit, cursor state and parsed INI file, so a test starts from a fresh
+// process's view.
 // SDL stays initialised.
 void Win32Test_Reset();

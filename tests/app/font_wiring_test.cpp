@@ -45,8 +45,7 @@ protected:
         std::snprintf(g_versionTexts[4], GAME_TEXT_SIZE, "%s", "v1");
     }
     void TearDown() override {
-        g_font.sprite = nullptr; // the recorder is the test's
-        g_app.Cleanup();
+        g_app.Cleanup(); // releases the sprite: the recorder's Release does nothing, a real one is freed
         g_app.introStarted = 0;
         g_app.introClock = 0.0f;
         g_introGrey = 0.0f;

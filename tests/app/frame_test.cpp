@@ -269,6 +269,21 @@ TEST_F(FrameTest, RollingScoreNeverShowsMoreThanTheScore) {
     EXPECT_STREQ("Score: 10", g_hudScoreText);
 }
 
+// A save slot can hold a score at the top of the int range, where the float
+// of the score rounds up to 2^31: a long frame rolls the shown score there,
+// and it shows the score.
+TEST_F(FrameTest, RollingScoreAtTheTopOfTheRangeShowsTheScore) {
+    std::strcpy(g_panelTexts[2], "Score: ");
+    g_score = INT32_MAX;
+    g_shownScore = 2147483520.0f; // the last float below 2^31
+    g_app.frameTime = 1.0f;
+    g_app.Frame();
+    EXPECT_STREQ("Score: 2147483647", g_hudScoreText);
+    std::strcpy(g_hudScoreText, "kept");
+    g_app.Frame();
+    EXPECT_STREQ("kept", g_hudScoreText) << "the roll has ended";
+}
+
 TEST_F(FrameTest, CameraEasesTowardsTheTargetWhilePlaying) {
     g_cameraDistance = -250.0f;
     g_cameraTargetDistance = -200.0f;

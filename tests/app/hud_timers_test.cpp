@@ -37,8 +37,7 @@ protected:
         g_endDelay = 1000.0f; // no level end while the field is empty
     }
     void TearDown() override {
-        g_font.sprite = nullptr;
-        g_app.Cleanup();
+        g_app.Cleanup(); // releases the sprite: the recorder's Release does nothing
         g_app.g_gameState = STATE_STARTUP;
         g_endDelay = 0.0f;
         g_paddle.weapon = WEAPON_NONE;

@@ -22,6 +22,11 @@ protected:
         g_app.Cleanup();
         g_app.configLoaded = 0;
     }
+    // The game starts once a run: a second Init follows the quit's cleanup.
+    void StartAgain() {
+        g_app.Cleanup();
+        SetUp();
+    }
     Win32TempDir dir;
 };
 } // namespace
@@ -78,6 +83,7 @@ TEST_F(StartUp, EpisodeDirectoryKeys) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         dir.Write("data/levels.ini", "[general]\n" + c.keys);
+        StartAgain();
         ASSERT_TRUE(g_app.Init());
         EXPECT_EQ(c.expectCount, g_app.g_episodeCount);
     }

@@ -1,5 +1,7 @@
 // The game folder's sounds and music: every file the sound and music lists
 // name is there, is well formed and is pleasant to play back.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -350,7 +352,9 @@ TEST(AudioGenerators, RunTwiceGiveTheSameFiles) {
     const Case cases[] = {{"korvanel_make_sounds", "sounds", 28}, {"korvanel_make_music", "music", 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tool);
-        const fs::path out = fs::path(testing::TempDir()) / (std::string("korvanel_again_") + c.folder);
+        // The temporary folder is shared with every other run on the machine.
+        const fs::path out = fs::path(testing::TempDir()) /
+                             ("korvanel_again_" + std::string(c.folder) + "_" + std::to_string(getpid()));
         fs::remove_all(out);
         const fs::path tool = fs::path(KORVANEL_BINARY_DIR) / "tools" / c.tool;
         std::string command;

@@ -23,8 +23,7 @@ protected:
         font.sprite = &recorder;
     }
     void TearDown() override {
-        font.sprite = nullptr;
-        font.DestroyDevice();
+        font.DestroyDevice(); // the recorder's Release does nothing, a real sprite is freed
         FontDeviceTest::TearDown();
     }
     CFont font;

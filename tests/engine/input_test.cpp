@@ -139,13 +139,13 @@ TEST_F(InputTest, TypedCharacters) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        TearDown(); // each case on fresh devices, the last ones released first
         SetUp();
         g_app.g_english = c.english;
         for (BYTE k : c.keys)
             DInputTest_SetKey(k, true);
         Frame();
         EXPECT_EQ(c.expect, input->GetTypedChar());
-        TearDown();
     }
 }
 

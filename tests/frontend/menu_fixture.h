@@ -79,8 +79,7 @@ protected:
         g_font.sprite = &recorder;
     }
     void TearDown() override {
-        g_font.sprite = nullptr; // the recorder is the test's
-        g_app.Cleanup();
+        g_app.Cleanup(); // releases the sprite: the recorder's Release does nothing, a real one is freed
         delete g_menu;
         g_menu = savedMenu_;
         g_app.g_gameState = STATE_STARTUP;

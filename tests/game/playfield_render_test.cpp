@@ -60,6 +60,12 @@ IDirect3DTexture9* PlainTexture(IDirect3DDevice9* device, uint32_t argb) {
     return texture;
 }
 
+// A plain texture in a slot of the game's bank; what the start-up loaded there goes.
+void ReplaceWithPlain(IDirect3DTexture9*& slot, uint32_t argb) {
+    if (slot) slot->Release();
+    slot = PlainTexture(g_app.g_device, argb);
+}
+
 constexpr uint32_t BOARD_GREY = 0xFF808080;
 constexpr uint32_t FRAME_GREY = 0xFF404040;
 
@@ -106,8 +112,8 @@ TEST_F(PlayfieldRender, LevelDrawsItsBlocksWhereTheGeometryPutsThem) {
     ASSERT_NE(nullptr, g_app.g_device);
     if (D3D9Test_IsNullDevice(g_app.g_device)) GTEST_SKIP() << "no GL context here";
     ASSERT_TRUE(g_app.Init());
-    g_font.planes[0] = PlainTexture(g_app.g_device, BOARD_GREY);
-    g_font.base1 = PlainTexture(g_app.g_device, FRAME_GREY);
+    ReplaceWithPlain(g_font.planes[0], BOARD_GREY);
+    ReplaceWithPlain(g_font.base1, FRAME_GREY);
     EXPECT_STREQ("levels\\render\\", g_app.g_levelDirectory);
 
     // The level start and the end of its intro flight: the play view.
@@ -286,8 +292,8 @@ TEST_F(PlayfieldRender, EveryBlockMeshShowsItsColourAtThePlayView) {
     ASSERT_NE(nullptr, g_app.g_device);
     if (D3D9Test_IsNullDevice(g_app.g_device)) GTEST_SKIP() << "no GL context here";
     ASSERT_TRUE(g_app.Init());
-    g_font.planes[0] = PlainTexture(g_app.g_device, BOARD_GREY);
-    g_font.base1 = PlainTexture(g_app.g_device, FRAME_GREY);
+    ReplaceWithPlain(g_font.planes[0], BOARD_GREY);
+    ReplaceWithPlain(g_font.base1, FRAME_GREY);
 
     g_blockField.Clear();
     ASSERT_TRUE(g_files.LoadLevel(g_app.g_levelDirectory, 0));

@@ -8,6 +8,7 @@
 
 #include "platform/win32.h"
 #include "platform/win32_temp_dir.h"
+#include "platform/win32_testing.h"
 
 namespace {
 const char kIni[] = "; settings written by hand\n"
@@ -138,4 +139,22 @@ TEST(Win32Ini, ChangedFileIsReadAgain) {
 
     std::filesystem::remove(dir.root() / "data/balls.ini");
     EXPECT_EQ(4u, GetPrivateProfileIntA("ball", "radius_1", 4, file.c_str()));
+}
+
+// Two scratch folders written within one tick of the file clock can leave
+// files of the same relative name, size and time; a test reset forgets what
+// the earlier one parsed.
+TEST(Win32Ini, ResetForgetsParsedFiles) {
+    const timespec sameTime[2] = {{0, UTIME_OMIT}, {1000000, 0}};
+    {
+        Win32TempDir first;
+        first.Write("data/menu.ini", "[main]\neditor=1\n");
+        ASSERT_EQ(0, utimensat(AT_FDCWD, "data/menu.ini", sameTime, 0));
+        EXPECT_EQ(1u, GetPrivateProfileIntA("main", "editor", 7, ".\\data\\menu.ini"));
+    }
+    Win32Test_Reset();
+    Win32TempDir second;
+    second.Write("data/menu.ini", "[main]\neditor=0\n");
+    ASSERT_EQ(0, utimensat(AT_FDCWD, "data/menu.ini", sameTime, 0));
+    EXPECT_EQ(0u, GetPrivateProfileIntA("main", "editor", 7, ".\\data\\menu.ini"));
 }

@@ -69,6 +69,7 @@ protected:
         if (g_app.g_device == nullptr || D3D9Test_IsNullDevice(g_app.g_device))
             GTEST_SKIP() << "no GL device here";
         Win32Test_CaptureMessageBoxes(true);
+        g_splashElapsed = 0.0;
         CFont::splashFrameHook = SplashFrame;
     }
     void TearDown() override {

@@ -34,7 +34,9 @@ DWORD TexelToArgb(D3DFORMAT format, const BYTE* p) {
         DWORD x = v << (8 - bits);
         return x | (x >> bits);
     };
-    const DWORD w16 = p[0] | (p[1] << 8);
+    // Only the 16-bit formats have a second byte: a one-byte texel at the end
+    // of its level has nothing after it.
+    const DWORD w16 = TexelBytes(format) == 2 ? DWORD(p[0] | (p[1] << 8)) : 0;
     switch (format) {
     case D3DFMT_A8R8G8B8:
         return p[0] | (p[1] << 8) | (p[2] << 16) | (DWORD(p[3]) << 24);

@@ -49,8 +49,12 @@ CDMusicSegment* CDMusicSegment::FromFile(const std::vector<uint8_t>& bytes, cons
         segment->name_ = name;
         return segment;
     }
+    // The chunk is decoded whole, so the reader is ours to close: SDL_mixer
+    // leaves it open when it does not recognise the data, even when asked to
+    // close it.
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    segment->chunk_ = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    segment->chunk_ = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+    if (rw) SDL_RWclose(rw);
     if (!segment->chunk_) {
         std::fprintf(stderr, "Audio: %s: %s\n", name.c_str(), Mix_GetError());
         segment->Release();

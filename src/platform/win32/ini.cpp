@@ -69,9 +69,14 @@ std::vector<IniSection> Parse(const std::string& text) {
     return sections;
 }
 
+std::unordered_map<std::string, IniFile>& IniCache() {
+    static std::unordered_map<std::string, IniFile> cache;
+    return cache;
+}
+
 // The parsed file, fresh from disk when it changed; null when it cannot be read.
 const IniFile* LoadIni(const std::string& path) {
-    static std::unordered_map<std::string, IniFile> cache;
+    std::unordered_map<std::string, IniFile>& cache = IniCache();
     struct stat st;
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         cache.erase(path);
@@ -135,6 +140,10 @@ UINT ParseProfileInt(const std::string& value) {
     return negative ? 0u - result : result;
 }
 } // namespace
+
+void Win32_ForgetIniFiles() {
+    IniCache().clear();
+}
 
 std::optional<std::string> ReadIniValue(const char* fileName, const char* section, const char* key) {
     if (!fileName || !section || !key) return std::nullopt;

@@ -11,3 +11,6 @@
 // blanks and of one pair of matching quotes. Empty when the file, the section
 // or the key is missing. `fileName` is a Windows path.
 std::optional<std::string> ReadIniValue(const char* fileName, const char* section, const char* key);
+
+// Drops every parsed file, so the next read goes to the disk (test reset).
+void Win32_ForgetIniFiles();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/ini_file.h"
 #include "platform/win32/no_case.h"
 #include "platform/win32/path_map.h"
 #include "platform/win32/window_state.h"
@@ -193,6 +194,18 @@ int GetSystemMetrics(int index) {
     }
 }
 
+namespace {
+// SDL loads the GL driver with the first OpenGL window and unloads it with the
+// last one. One load held for the whole run keeps it: a new window does not
+// load the driver again (Mesa keeps a little memory from every load), and what
+// the driver allocated stays inside a loaded library, where the leak checker
+// can name it.
+void HoldGlLibrary() {
+    static bool held = false;
+    if (!held) held = SDL_GL_LoadLibrary(nullptr) == 0;
+}
+} // namespace
+
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND, HMENU menu, HINSTANCE, LPVOID) {
     const WindowClass* windowClass = className ? FindClass(className) : nullptr;
@@ -210,6 +223,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     int clientY = (x == CW_USEDEFAULT) ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : y + in.top;
     bool visible = (style & WS_VISIBLE) != 0;
     bool topmost = (exStyle & WS_EX_TOPMOST) != 0;
+    HoldGlLibrary();
     Uint32 flags = SDL_WINDOW_OPENGL | (visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN) |
                    (topmost ? SDL_WINDOW_ALWAYS_ON_TOP : 0);
     SDL_Window* sdl =
@@ -367,4 +381,5 @@ void Win32Test_Reset() {
     r.classes.clear();
     Win32_ResetMessages();
     Win32_ResetCursor();
+    Win32_ForgetIniFiles();
 }
