@@ -2,6 +2,15 @@
 // device, the start-up and the run loop.
 #include "app/globals.h"
 
+namespace {
+// A start that fails before the run frees the menu system it made.
+int FailedStart() {
+    delete g_menu;
+    g_menu = nullptr;
+    return 1;
+}
+} // namespace
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     g_menu = new CMenuSystem;
     const bool configLoaded = g_files.ReadConfig("config.cfg");
@@ -11,11 +20,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         if (g_app.g_window == nullptr)
             MessageBoxA(nullptr, "The game window could not be made", g_app.title, MB_ICONERROR);
         g_app.ReleaseDevice();
-        return 1;
+        return FailedStart();
     }
     if (!g_app.Init()) {
         g_app.Cleanup();
-        return 1;
+        return FailedStart();
     }
     return g_app.Run();
 }
