@@ -3,10 +3,10 @@
 // file holds the same header and the same blocks in the same order as the
 // first file the editor wrote, hand-placed bonuses on the same blocks, and as
 // many distributed bonuses of each kind (the save deals those anew over the
-// list, whose order the first save may have changed). A bonus placed by hand
-// on an indestructible block counts for its kind but takes no part in the
-// deal, so each save deals one more of that kind: such levels keep only
-// their blocks.
+// list, whose order the first save may have changed). A bonus on an
+// indestructible block (placed by hand, or in a file made elsewhere) counts
+// for its kind but the block takes no part in the deal, so each save deals
+// one more of that kind: such levels keep only their blocks.
 #include <cstring>
 #include <map>
 #include <string>
@@ -28,7 +28,7 @@ constexpr uint32_t CODES_OUT_OF_DEAL[] = {63, 164};
 
 bool IsOutOfDeal(uint32_t codeWord) {
     const uint32_t code = codeWord & 0xFFFFu, tag = codeWord >> 16;
-    return tag > LAST_DISTRIBUTED_TAG && tag <= LAST_HAND_PLACED_TAG &&
+    return tag != 0 && tag <= LAST_HAND_PLACED_TAG &&
            (code == CODES_OUT_OF_DEAL[0] || code == CODES_OUT_OF_DEAL[1]);
 }
 
