@@ -78,6 +78,13 @@ void ReadMenus(BYTE english) {
 
 // In this order: the first byte of an input modulo their number picks one
 // (scripts/fuzz seeds each file with its place here).
+// The sound and music lists, loaded from the folders they name.
+void ReadAudio() {
+    CAudio audio;
+    audio.InitSounds(nullptr);
+    audio.InitMusic(nullptr);
+}
+
 struct IniReader {
     const char* file;
     void (*read)();
@@ -92,6 +99,7 @@ const IniReader READERS[] = {
     {"messages_rus.ini", [] { ReadMessages(0); }},
     {"menu.ini", [] { ReadMenus(1); }},
     {"menu_rus.ini", [] { ReadMenus(0); }},
+    {"audio.ini", ReadAudio},
 };
 } // namespace
 
