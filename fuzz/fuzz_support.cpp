@@ -1,0 +1,105 @@
+#include "fuzz/fuzz_support.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/d3d9_testing.h"
+#include "platform/win32_testing.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const char* const FOLDERS[] = {"data", "levels/ep", "saves", "graphics"};
+
+// One folder for the process, removed when it ends.
+struct ScratchRoot {
+    fs::path path;
+    ScratchRoot() {
+        std::string pattern = (fs::temp_directory_path() / "korvanel_fuzz_XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            std::perror("korvanel fuzz: mkdtemp");
+            std::abort();
+        }
+        path = pattern;
+    }
+    ~ScratchRoot() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
+const fs::path& Root() {
+    static ScratchRoot root;
+    return root.path;
+}
+} // namespace
+
+FuzzGameFolder::FuzzGameFolder() : previous_(fs::current_path().string()) {
+    const fs::path& root = Root();
+    std::error_code ignored;
+    for (const fs::directory_entry& entry : fs::directory_iterator(root, ignored))
+        fs::remove_all(entry.path(), ignored);
+    for (const char* folder : FOLDERS)
+        fs::create_directories(root / folder);
+    fs::current_path(root);
+    // Message boxes of bad files are answered at once instead of shown.
+    Win32Test_CaptureMessageBoxes(true);
+}
+
+FuzzGameFolder::~FuzzGameFolder() {
+    Win32Test_TakeMessageBoxes();
+    Win32Test_CaptureMessageBoxes(false);
+    fs::current_path(previous_);
+}
+
+void FuzzGameFolder::Write(const std::string& relative, const uint8_t* data, size_t size) const {
+    const fs::path file = Root() / relative;
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    static int64_t stamp = 1000000000000; // milliseconds; a millisecond further each write
+    ++stamp;
+    const timespec times[2] = {
+        {static_cast<time_t>(stamp / 1000), static_cast<long>(stamp % 1000) * 1000000},
+        {static_cast<time_t>(stamp / 1000), static_cast<long>(stamp % 1000) * 1000000}};
+    utimensat(AT_FDCWD, file.c_str(), times, 0);
+}
+
+std::string FuzzGameFolder::Read(const std::string& relative) const {
+    std::ifstream in(Root() / relative, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+IDirect3DDevice9* FuzzNullDevice() {
+    static IDirect3DDevice9* device = [] {
+        D3D9Test_SetBackend(D3D9_BACKEND_NULL);
+        IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+        D3DPRESENT_PARAMETERS pp{};
+        pp.BackBufferWidth = 64;
+        pp.BackBufferHeight = 64;
+        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
+        pp.BackBufferCount = 1;
+        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+        pp.Windowed = TRUE;
+        pp.EnableAutoDepthStencil = TRUE;
+        pp.AutoDepthStencilFormat = D3DFMT_D16;
+        IDirect3DDevice9* made = nullptr;
+        if (d3d) d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_MIXED_VERTEXPROCESSING, &pp, &made);
+        D3D9Test_SetBackend(D3D9_BACKEND_AUTO);
+        FuzzExpect(made != nullptr, "no device on the null backend");
+        return made;
+    }();
+    return device;
+}
+
+void FuzzExpect(bool condition, const char* what) {
+    if (condition) return;
+    std::fprintf(stderr, "korvanel fuzz: %s\n", what);
+    std::abort();
+}

@@ -1,0 +1,83 @@
+// Every input a fuzz target ever failed on, and every seed it starts from,
+// goes through the same entry the fuzzer calls; an entry stops the program
+// when a reader crashes or a round trip loses data.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_entries.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::vector<fs::path> FilesIn(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code ignored;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder, ignored))
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<uint8_t> Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+FuzzEntry EntryOf(const std::string& name) {
+    for (const FuzzTarget& target : FUZZ_TARGETS)
+        if (name == target.name) return target.entry;
+    return nullptr;
+}
+
+int Replay(FuzzEntry entry, const std::vector<fs::path>& files) {
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.string());
+        const std::vector<uint8_t> bytes = Bytes(file);
+        EXPECT_EQ(0, entry(bytes.data(), bytes.size()));
+    }
+    return static_cast<int>(files.size());
+}
+} // namespace
+
+TEST(FuzzRegressions, EveryKeptInputPassesItsTarget) {
+    const fs::path root = fs::path(KORVANEL_SOURCE_DIR) / "fuzz" / "regressions";
+    std::error_code ignored;
+    for (const fs::directory_entry& folder : fs::directory_iterator(root, ignored)) {
+        const std::string name = folder.path().filename().string();
+        SCOPED_TRACE(name);
+        const FuzzEntry entry = EntryOf(name);
+        ASSERT_NE(nullptr, entry) << "a regression folder names no fuzz target";
+        Replay(entry, FilesIn(folder.path()));
+    }
+}
+
+TEST(FuzzRegressions, EverySeedPassesItsTarget) {
+    const fs::path root = fs::path(KORVANEL_SOURCE_DIR) / "fuzz" / "seeds";
+    for (const FuzzTarget& target : FUZZ_TARGETS) {
+        SCOPED_TRACE(target.name);
+        Replay(target.entry, FilesIn(root / target.name));
+    }
+}
+
+// The shipped levels survive the game's loader and the editor's round trip,
+// and the shipped models and pictures load.
+TEST(FuzzRegressions, TheShippedFilesPassTheirTargets) {
+    const fs::path game(KORVANEL_GAME_DIR);
+    std::vector<fs::path> levels, meshes, pictures;
+    for (const fs::path& file : FilesIn(game)) {
+        const std::string ext = file.extension().string();
+        if (ext == ".bbl") levels.push_back(file);
+        if (ext == ".x" && fs::file_size(file) < 20000) meshes.push_back(file);
+        if ((ext == ".png" || ext == ".jpg") && fs::file_size(file) < 10000) pictures.push_back(file);
+    }
+    EXPECT_EQ(50, Replay(FuzzLevelLoader, levels));
+    EXPECT_EQ(50, Replay(FuzzEditorLevel, levels));
+    EXPECT_LT(0, Replay(FuzzXMesh, meshes));
+    EXPECT_LT(0, Replay(FuzzTexture, pictures));
+}
