@@ -88,6 +88,31 @@ protected:
         D3D9Test_SetBackend(D3D9_BACKEND_AUTO);
         Win32Test_UseRealClock();
     }
+    // The game started on the GL device, the board and its frame plain grey;
+    // false when there is no GL context here.
+    bool StartOnGl() {
+        Win32Test_SetVirtualClock(10.0);
+        D3D9Test_SetBackend(D3D9_BACKEND_GL);
+        g_app.windowed = 1;
+        g_app.Create(GetModuleHandleA(nullptr), false);
+        EXPECT_NE(nullptr, g_app.g_device);
+        if (!g_app.g_device || D3D9Test_IsNullDevice(g_app.g_device)) return false;
+        EXPECT_TRUE(g_app.Init());
+        ReplaceWithPlain(g_font.planes[0], BOARD_GREY);
+        ReplaceWithPlain(g_font.base1, FRAME_GREY);
+        return true;
+    }
+    // The level start and the end of its intro flight: the play view.
+    void FlyInToThePlayView() {
+        g_blockField.Clear();
+        ASSERT_TRUE(g_files.LoadLevel(g_app.g_levelDirectory, 0));
+        g_app.g_gameState = STATE_PLAYING;
+        SetIntroCamera(3);
+        for (int frame = 0; frame < 1000 && !StepIntroFlight(0.016f); ++frame) {
+        }
+        g_introPreset = 0;
+        g_app.frameTime = 0.016f;
+    }
     Win32TempDir dir_;
 };
 } // namespace
@@ -105,27 +130,10 @@ TEST_F(PlayfieldRender, LevelDrawsItsBlocksWhereTheGeometryPutsThem) {
     };
     WriteBytes(dir_.root() / "levels/render/level_1.bbl", LittleEndianBytes(LevelFileWords(10, 10, blocks)));
 
-    Win32Test_SetVirtualClock(10.0);
-    D3D9Test_SetBackend(D3D9_BACKEND_GL);
-    g_app.windowed = 1;
-    g_app.Create(GetModuleHandleA(nullptr), false);
-    ASSERT_NE(nullptr, g_app.g_device);
-    if (D3D9Test_IsNullDevice(g_app.g_device)) GTEST_SKIP() << "no GL context here";
-    ASSERT_TRUE(g_app.Init());
-    ReplaceWithPlain(g_font.planes[0], BOARD_GREY);
-    ReplaceWithPlain(g_font.base1, FRAME_GREY);
+    if (!StartOnGl()) GTEST_SKIP() << "no GL context here";
     EXPECT_STREQ("levels\\render\\", g_app.g_levelDirectory);
-
-    // The level start and the end of its intro flight: the play view.
-    g_blockField.Clear();
-    ASSERT_TRUE(g_files.LoadLevel(g_app.g_levelDirectory, 0));
-    g_app.g_gameState = STATE_PLAYING;
-    SetIntroCamera(3);
-    for (int frame = 0; frame < 1000 && !StepIntroFlight(0.016f); ++frame) {
-    }
-    g_introPreset = 0;
+    FlyInToThePlayView();
     ASSERT_EQ(-g_levelCameraDistance, g_cameraDistance);
-    g_app.frameTime = 0.016f;
     EXPECT_EQ(0, g_app.Frame());
 
     std::vector<uint32_t> pixels;
@@ -285,24 +293,8 @@ TEST_F(PlayfieldRender, EveryBlockMeshShowsItsColourAtThePlayView) {
     }
     WriteBytes(dir_.root() / "levels/render/level_1.bbl", LittleEndianBytes(LevelFileWords(10, 10, blocks)));
 
-    Win32Test_SetVirtualClock(10.0);
-    D3D9Test_SetBackend(D3D9_BACKEND_GL);
-    g_app.windowed = 1;
-    g_app.Create(GetModuleHandleA(nullptr), false);
-    ASSERT_NE(nullptr, g_app.g_device);
-    if (D3D9Test_IsNullDevice(g_app.g_device)) GTEST_SKIP() << "no GL context here";
-    ASSERT_TRUE(g_app.Init());
-    ReplaceWithPlain(g_font.planes[0], BOARD_GREY);
-    ReplaceWithPlain(g_font.base1, FRAME_GREY);
-
-    g_blockField.Clear();
-    ASSERT_TRUE(g_files.LoadLevel(g_app.g_levelDirectory, 0));
-    g_app.g_gameState = STATE_PLAYING;
-    SetIntroCamera(3);
-    for (int frame = 0; frame < 1000 && !StepIntroFlight(0.016f); ++frame) {
-    }
-    g_introPreset = 0;
-    g_app.frameTime = 0.016f;
+    if (!StartOnGl()) GTEST_SKIP() << "no GL context here";
+    FlyInToThePlayView();
     EXPECT_EQ(0, g_app.Frame());
 
     std::vector<uint32_t> pixels;
