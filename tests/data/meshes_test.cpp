@@ -287,8 +287,8 @@ TEST(Meshes, BlocksFillOneCellAndStayInItWhateverTheirMotion) {
 // the block meshes keep to a triangle budget: fine detail below a pixel or
 // two at the play view is not modelled.
 TEST(Meshes, BlocksKeepToTheirTriangleBudget) {
-    constexpr size_t kMostForOneBlock = 800;
-    constexpr size_t kMostForAllBlocks = 6000;  // an average block under 240
+    constexpr size_t kMostForOneBlock = 400;
+    constexpr size_t kMostForAllBlocks = 4000;  // an average block near 150
     size_t total = 0;
     for (int n = 1; n <= 26; ++n) {
         const std::string rel = "blocks/block_" + std::to_string(n) + ".x";

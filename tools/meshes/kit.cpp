@@ -225,6 +225,58 @@ Mesh RoundedBox(double hx, double hy, double hz, double r, int steps) {
     return mesh;
 }
 
+Mesh ChamferBox(double hx, double hy, double hz, double r) {
+    r = std::min({r, hx, hy, hz});
+    const double h[3] = {hx, hy, hz};
+    Mesh mesh;
+    // at[f][x][y][z]: the corner towards signs x, y, z (0 = -, 1 = +) of the
+    // face across axis f
+    int at[3][2][2][2];
+    for (int f = 0; f < 3; ++f)
+        for (int sx = 0; sx < 2; ++sx)
+            for (int sy = 0; sy < 2; ++sy)
+                for (int sz = 0; sz < 2; ++sz) {
+                    const int s[3] = {sx, sy, sz};
+                    double p[3], n[3] = {0, 0, 0};
+                    for (int i = 0; i < 3; ++i) {
+                        const double sign = s[i] ? 1.0 : -1.0;
+                        p[i] = sign * (i == f ? h[i] : h[i] - r);
+                        if (i == f) n[i] = sign;
+                    }
+                    at[f][sx][sy][sz] = mesh.AddVertex({p[0], p[1], p[2]}, {n[0], n[1], n[2]});
+                }
+    auto corner = [&](int f, const int s[3]) { return at[f][s[0]][s[1]][s[2]]; };
+    for (int f = 0; f < 3; ++f) {
+        const int u = (f + 1) % 3, v = (f + 2) % 3;
+        for (int side = 0; side < 2; ++side) {
+            int s[4][3];
+            const int round[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            for (int k = 0; k < 4; ++k) {
+                s[k][f] = side;
+                s[k][u] = round[k][0];
+                s[k][v] = round[k][1];
+            }
+            mesh.AddQuad(corner(f, s[0]), corner(f, s[1]), corner(f, s[2]), corner(f, s[3]));
+        }
+        // the four chamfers along axis f, each between the faces across u and v
+        for (int su = 0; su < 2; ++su)
+            for (int sv = 0; sv < 2; ++sv) {
+                int lo[3], hi[3];
+                lo[f] = 0, hi[f] = 1;
+                lo[u] = hi[u] = su;
+                lo[v] = hi[v] = sv;
+                mesh.AddQuad(corner(u, lo), corner(u, hi), corner(v, hi), corner(v, lo));
+            }
+    }
+    for (int sx = 0; sx < 2; ++sx)
+        for (int sy = 0; sy < 2; ++sy)
+            for (int sz = 0; sz < 2; ++sz) {
+                const int s[3] = {sx, sy, sz};
+                mesh.AddTriangle(corner(0, s), corner(1, s), corner(2, s));
+            }
+    return mesh;
+}
+
 Mesh Lathe(const std::vector<Vec2>& profile, int segments, bool smooth, bool faceted, double startAngle) {
     Mesh mesh;
     std::vector<Vec2> prof = profile;

@@ -82,6 +82,12 @@ public:
 // chamfer).
 Mesh RoundedBox(double hx, double hy, double hz, double r, int bevelSteps = 3);
 
+// The cheapest box that still catches the light on its edges: six faces
+// inset by r, one flat chamfer along each edge and a triangle at each corner
+// (44 triangles, 24 vertices). Every vertex keeps its face's normal, so the
+// shading turns smoothly across a chamfer as it would across a rounding.
+Mesh ChamferBox(double hx, double hy, double hz, double r);
+
 // A surface of revolution about the y axis. profile holds (radius, y) pairs
 // from one end to the other; a radius of 0 closes the end in a point. The ends
 // are closed with flat caps when their radius is not 0. faceted: flat sides

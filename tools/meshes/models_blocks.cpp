@@ -17,9 +17,8 @@ constexpr double kHx = 5.8, kHy = 2.8, kHz = 2.8;  // half extents of a full bod
 constexpr double kBevel = 0.35;
 
 // A block covers about 40 x 20 pixels in play, so its rounded edges are a
-// pixel or two wide: one chamfer row with smooth normals catches the light as
-// a finer rounding would, and a full field of 8000 blocks stays cheap to draw.
-constexpr int kBevelSteps = 1;
+// pixel or two wide: one chamfer with smooth normals catches the light as a
+// finer rounding would, and a full field of 8000 blocks stays cheap to draw.
 constexpr int kStudSides = 10;
 
 // subset 0 takes the block's colour; 1 and 2 are the armour shells lost as
@@ -37,11 +36,11 @@ Model Block(int n, Mesh mesh, int subsets = 1) {
 }
 
 Mesh Body(double hx = kHx, double hy = kHy, double hz = kHz, double r = 0.55) {
-    return kit::RoundedBox(hx, hy, hz, r, kBevelSteps);
+    return kit::ChamferBox(hx, hy, hz, r);
 }
 
 // The armour bands and plates laid over a body.
-Mesh Band(double hx, double hy, double hz, double r) { return kit::RoundedBox(hx, hy, hz, r, kBevelSteps); }
+Mesh Band(double hx, double hy, double hz, double r) { return kit::ChamferBox(hx, hy, hz, r); }
 
 // An outline seen from the front (x-y), as deep as the cell.
 Mesh FrontProfile(const std::vector<Vec2>& outline) { return kit::Extrude(outline, -kHz, kHz, kBevel); }
@@ -72,7 +71,7 @@ std::vector<Vec2> Corners(double hx, double hy, const double r[4]) {
     return p;
 }
 
-Mesh Rivet(double r) { return kit::Sphere(r, 6, 3); }
+Mesh Rivet(double r) { return kit::Sphere(r, 4, 2); }  // a pixel across in play
 
 // A fire bowl: a ring with a shallow dish, modelled lying in the x-z plane
 // around the +y axis, its rim at height 0.
@@ -115,7 +114,7 @@ std::vector<Model> BlockModels() {
         out.push_back(Block(7, std::move(m), 2));
     }
     // 8: a pill
-    out.push_back(Block(8, kit::RoundedBox(kHx, kHy, kHz, 2.6, 3)));
+    out.push_back(Block(8, kit::RoundedBox(kHx, kHy, kHz, 2.6, 2)));
     // 9: a slab with two tiles on its front
     {
         Mesh m;
