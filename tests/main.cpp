@@ -5,11 +5,23 @@
 
 #include "fresh_process.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("KORVANEL_HEADLESS", "1", 0);
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(NewFreshProcessListener());
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+#if defined(__SANITIZE_ADDRESS__)
+    // Look for leaks here, while the threads of the GL driver and of SDL wait
+    // idle, rather than at exit, when they end while the leak checker stops
+    // every thread to scan it (the checker can give up on a thread that ends
+    // under it). Whatever the globals still hold counts as reachable.
+    __lsan_do_leak_check();
+#endif
+    return result;
 }
