@@ -11,6 +11,7 @@
 #include "game/block_codes.h"
 #include "game/level_file_builder.h"
 #include "game/playfield_meshes.h"
+#include "platform/crt_rand.h"
 #include "platform/d3d9_testing.h"
 #include "platform/win32_temp_dir.h"
 #include "platform/win32_testing.h"
@@ -323,4 +324,54 @@ TEST_F(PlayfieldRender, EveryBlockMeshShowsItsColourAtThePlayView) {
             }
         EXPECT_GE(lit, 3);
     }
+}
+
+// A field of every block code drawn with merged draws gives exactly the
+// picture of one GL draw per Direct3D draw. The frames take no time and start
+// from the same random state, and the camera has come to rest, so that
+// nothing moves between the frames compared.
+TEST_F(PlayfieldRender, MergedDrawsGiveTheSamePictureForEveryBlockCode) {
+    dir_.Write("data/levels.ini", "[general]\nmain_levels_directory=levels\\\ndirectory_1=render\\\n");
+    std::filesystem::create_directory_symlink(std::filesystem::path(KORVANEL_GAME_DIR) / "graphics",
+                                              dir_.root() / "graphics");
+    const uint32_t colours[4] = {0xFFFF4020, 0xFF20C040, 0x904060FF, 0xFFE0E020};
+    std::vector<TestBlock> blocks;
+    for (uint32_t code = 0; code < BLOCK_CODE_MAX; ++code)
+        blocks.push_back({.column = code % 10,
+                          .row = code / 10,
+                          .layer = code % 3,
+                          .code = code,
+                          .colour = colours[code % 4]});
+    WriteBytes(dir_.root() / "levels/render/level_1.bbl", LittleEndianBytes(LevelFileWords(10, 10, blocks)));
+    if (!StartOnGl()) GTEST_SKIP() << "no GL context here";
+    FlyInToThePlayView();
+    g_app.frameTime = 0.0f;
+    auto frame = [](bool merge) {
+        D3D9Test_SetDrawMerging(merge);
+        CrtSrand(7);
+        EXPECT_EQ(0, g_app.Frame());
+        std::vector<uint32_t> pixels;
+        UINT width = 0, height = 0;
+        EXPECT_TRUE(D3D9Test_ReadBackBuffer(g_app.g_device, pixels, width, height));
+        return std::pair(pixels, width);
+    };
+    auto [single, width] = frame(false);
+    for (int frames = 0; frames < 100; ++frames) {
+        auto next = frame(false).first;
+        if (next == single) break;
+        single = next;
+    }
+    const D3D9SceneStats singleStats = D3D9Test_GetSceneStats(g_app.g_device);
+    ASSERT_EQ(single, frame(false).first) << "the camera comes to rest";
+    const std::vector<uint32_t> merged = frame(true).first;
+    const D3D9SceneStats mergedStats = D3D9Test_GetSceneStats(g_app.g_device);
+
+    ASSERT_EQ(single.size(), merged.size());
+    size_t differing = 0, first = 0;
+    for (size_t i = 0; i < single.size(); ++i)
+        if (single[i] != merged[i] && differing++ == 0) first = i;
+    EXPECT_EQ(0u, differing) << "first at x " << first % width << ", y " << first / width << ": " << std::hex
+                             << merged[first] << " instead of " << single[first];
+    EXPECT_EQ(singleStats.draws, mergedStats.draws);
+    EXPECT_LT(mergedStats.glDraws, singleStats.glDraws) << "small draws were merged";
 }

@@ -81,7 +81,7 @@ struct D3D9Merge : D3D9Fixture {
                   D3D_OK);
         Fill(slabVertices, vertices.data(), vbytes);
         Fill(slabIndices, indices.data(), ibytes);
-        ASSERT_EQ(device->CreateVertexBuffer(6 * sizeof(ColourVertex), D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY,
+        ASSERT_EQ(device->CreateVertexBuffer(12 * sizeof(ColourVertex), D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY,
                                              kColourFvf, D3DPOOL_DEFAULT, &quadVertices, nullptr),
                   D3D_OK);
         ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
@@ -111,16 +111,19 @@ struct D3D9Merge : D3D9Fixture {
         texture->UnlockRect(0);
     }
 
-    void FillQuad(D3DCOLOR colour) {
+    // Two quads: the second smaller and in the colour's complement.
+    void FillQuads(D3DCOLOR colour) {
         ColourVertex* v = nullptr;
         ASSERT_EQ(quadVertices->Lock(0, 0, reinterpret_cast<void**>(&v), D3DLOCK_DISCARD), D3D_OK);
-        const ColourVertex corners[4] = {{-0.5f, 0.5f, 0, colour, 0, 0},
-                                         {0.5f, 0.5f, 0, colour, 1, 0},
-                                         {-0.5f, -0.5f, 0, colour, 0, 1},
-                                         {0.5f, -0.5f, 0, colour, 1, 1}};
-        const int order[6] = {0, 1, 2, 2, 1, 3};
-        for (int i = 0; i < 6; ++i)
-            v[i] = corners[order[i]];
+        for (int quad = 0; quad < 2; ++quad) {
+            const float h = quad ? 0.3f : 0.5f;
+            const D3DCOLOR c = quad ? colour ^ 0x00FFFFFF : colour;
+            const ColourVertex corners[4] = {
+                {-h, h, 0, c, 0, 0}, {h, h, 0, c, 1, 0}, {-h, -h, 0, c, 0, 1}, {h, -h, 0, c, 1, 1}};
+            const int order[6] = {0, 1, 2, 2, 1, 3};
+            for (int i = 0; i < 6; ++i)
+                v[6 * quad + i] = corners[order[i]];
+        }
         quadVertices->Unlock();
     }
 
@@ -194,22 +197,22 @@ struct D3D9Merge : D3D9Fixture {
             ASSERT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, cubeVertexCount, 0, triangles),
                       D3D_OK);
         }
-        // Unlit, textured, vertex-coloured quads from one dynamic buffer,
-        // refilled half way through.
+        // Unlit, textured, vertex-coloured quads from one dynamic buffer that
+        // holds two, taking turns, refilled half way through.
         device->SetRenderState(D3DRS_LIGHTING, FALSE);
         device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
         device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
         device->SetTexture(0, texture);
         device->SetFVF(kColourFvf);
         device->SetStreamSource(0, quadVertices, 0, sizeof(ColourVertex));
-        FillQuad(0x80FF8040);
+        FillQuads(0x80FF8040);
         for (int i = 0; i < 24; ++i) {
-            if (i == 12) FillQuad(0x6040A0FF);
+            if (i == 12) FillQuads(0x6040A0FF);
             if (i == 18) SetTexels(0xFFFF80FF);
             const D3DMATRIX world = World(1.2f, 0.0f, 0.3f * i, -3.0f + 0.5f * (i % 12), 0.4f * (i / 12) - 0.5f,
                                           6.0f);
             device->SetTransform(D3DTS_WORLD, &world);
-            ASSERT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2), D3D_OK);
+            ASSERT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, i % 2 ? 6 : 0, 2), D3D_OK);
         }
         device->EndScene();
     }

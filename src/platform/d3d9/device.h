@@ -186,9 +186,7 @@ private:
     std::vector<DrawCall> batch_;
     FvfLayout batchLayout_;
     std::vector<float> drawData_;
-    std::vector<GLsizei> batchCounts_;
-    std::vector<GLint> batchFirsts_;
-    std::vector<const void*> batchOffsets_;
+    std::vector<GLuint> batchCommands_;
 
     // GL objects of the back buffer and the stage samplers.
     GLuint fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;

@@ -338,8 +338,9 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitives, UINT first, bool in
     // of the caller's memory goes at once, after those that wait. A merged
     // draw reads its values per vertex, so on a software renderer a large
     // mesh costs more that way than its own draw call does.
+    int drawDataLocations[kDrawDataLocations];
     const bool merge = !upVertices && !upIndices && !call.key.rhw && count <= kMaxMergedVertices &&
-                       gl_->MergesDraws();
+                       gl_->MergesDraws() && DrawDataLocations(call.key, drawDataLocations);
     if (!merge) FlushDraws();
     if (upVertices) {
         gl_->BindArrayBuffer(gl_->streamVertices);
@@ -650,14 +651,16 @@ void Device::FlushDraws() {
     batch_.clear();
 }
 
-// One multi-draw; each draw finds its world-view and normal matrices and its
-// material by its index, computed exactly as for a draw of its own.
+// One multi-draw; each draw is an instance of its own and finds its
+// world-view and normal matrices and its material among the attributes that
+// step once an instance, computed exactly as for a draw of its own.
 void Device::SubmitBatch() {
     const DrawCall& first = batch_.front();
     FfpKey key = first.key;
     key.drawData = 1;
     FfpProgram* program = gl_->programs.Get(key);
-    if (!program || !program->program) {
+    int locations[kDrawDataLocations];
+    if (!program || !program->program || !DrawDataLocations(key, locations)) {
         for (const DrawCall& call : batch_) {
             Submit(call, batchLayout_);
             ++transformGen_, ++materialGen_;
@@ -669,11 +672,8 @@ void Device::SubmitBatch() {
     for (const DrawCall& call : batch_)
         same = same && call.first == first.first && call.vertices == first.vertices &&
                call.baseVertex == first.baseVertex;
-    drawData_.resize(size_t(kMaxMergedDraws) * kDrawDataFloats);
-    batchCounts_.resize(n);
-    batchFirsts_.resize(n);
-    batchOffsets_.resize(n);
-    std::vector<GLint>& baseVertices = batchFirsts_;
+    drawData_.resize(n * kDrawDataFloats);
+    batchCommands_.clear();
     for (size_t i = 0; i < n; ++i) {
         const DrawCall& call = batch_[i];
         float* d = &drawData_[i * kDrawDataFloats];
@@ -681,8 +681,8 @@ void Device::SubmitBatch() {
         std::memcpy(d, &worldView.m[0][0], 16 * sizeof(float));
         float inverse[9];
         Inverse3(worldView, inverse);
-        // std140 keeps a mat3 as three padded columns; the single draw sends
-        // the same matrix transposed on upload.
+        // The normal matrix by columns, each padded to four floats; the single
+        // draw sends the same matrix transposed on upload.
         for (int c = 0; c < 3; ++c)
             for (int r = 0; r < 3; ++r)
                 d[16 + 4 * c + r] = inverse[r * 3 + c];
@@ -691,38 +691,60 @@ void Device::SubmitBatch() {
         std::memcpy(d + 36, &call.material.Specular, 4 * sizeof(float));
         std::memcpy(d + 40, &call.material.Emissive, 4 * sizeof(float));
         d[44] = call.material.Power;
-        batchCounts_[i] = GLsizei(call.vertices);
-        if (call.indexed) {
-            batchOffsets_[i] = reinterpret_cast<const void*>(uintptr_t(call.first) * call.indexSize);
-            baseVertices[i] = call.baseVertex;
-        } else {
-            batchFirsts_[i] = GLint(call.first);
-        }
+        if (same) continue;
+        // An indirect command: count, instances, first index, base vertex and
+        // base instance (no base vertex for a draw without indices).
+        batchCommands_.push_back(call.vertices);
+        batchCommands_.push_back(1);
+        batchCommands_.push_back(call.first);
+        if (call.indexed) batchCommands_.push_back(GLuint(call.baseVertex));
+        batchCommands_.push_back(GLuint(i));
     }
     ApplyFixedState();
     gl_->BindProgram(program->program);
     UploadUniforms(*program, first);
     ApplySamplers(first.key);
     BindLayout(first.vertexBuffer, batchLayout_, first.fvf, first.stride, first.streamOffset);
-    // A fresh store each time: the previous multi-draw may still read its own.
-    glBindBuffer(GL_UNIFORM_BUFFER, gl_->drawDataBuffer);
-    glBufferData(GL_UNIFORM_BUFFER, GLsizeiptr(drawData_.size() * sizeof(float)), drawData_.data(),
+    // Fresh stores each time: the previous draw may still read its own.
+    gl_->BindArrayBuffer(gl_->drawDataBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(drawData_.size() * sizeof(float)), drawData_.data(),
                  GL_STREAM_DRAW);
-    glBindBufferBase(GL_UNIFORM_BUFFER, 0, gl_->drawDataBuffer);
+    // Offsets in floats of the values at each location, and their sizes.
+    static const int kAt[kDrawDataLocations] = {0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44};
+    static const GLint kSize[kDrawDataLocations] = {4, 4, 4, 4, 3, 3, 3, 4, 4, 4, 4, 1};
+    for (int i = 0; i < kDrawDataLocations; ++i) {
+        const GLuint location = GLuint(locations[i]);
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, kSize[i], GL_FLOAT, GL_FALSE, kDrawDataFloats * sizeof(float),
+                              reinterpret_cast<const void*>(uintptr_t(kAt[i]) * sizeof(float)));
+        glVertexAttribDivisor(location, 1);
+    }
+    if (!same) {
+        glBindBuffer(GL_DRAW_INDIRECT_BUFFER, gl_->drawCommandBuffer);
+        glBufferData(GL_DRAW_INDIRECT_BUFFER, GLsizeiptr(batchCommands_.size() * sizeof(GLuint)),
+                     batchCommands_.data(), GL_STREAM_DRAW);
+    }
     ++stats_.glDraws;
     const GLenum mode = GlMode(first.type);
     if (first.indexed) {
         gl_->BindElementBuffer(first.indexBuffer);
         if (same)
-            glDrawElementsInstancedBaseVertex(mode, batchCounts_[0], first.indexType, batchOffsets_[0],
-                                              GLsizei(n), baseVertices[0]);
+            glDrawElementsInstancedBaseVertex(
+                mode, GLsizei(first.vertices), first.indexType,
+                reinterpret_cast<const void*>(uintptr_t(first.first) * first.indexSize), GLsizei(n),
+                first.baseVertex);
         else
-            glMultiDrawElementsBaseVertex(mode, batchCounts_.data(), first.indexType, batchOffsets_.data(),
-                                          GLsizei(n), baseVertices.data());
+            glMultiDrawElementsIndirect(mode, first.indexType, nullptr, GLsizei(n), 0);
     } else if (same) {
-        glDrawArraysInstanced(mode, batchFirsts_[0], batchCounts_[0], GLsizei(n));
+        glDrawArraysInstanced(mode, GLint(first.first), GLsizei(first.vertices), GLsizei(n));
     } else {
-        glMultiDrawArrays(mode, batchFirsts_.data(), batchCounts_.data(), GLsizei(n));
+        glMultiDrawArraysIndirect(mode, nullptr, GLsizei(n), 0);
+    }
+    // Back as the layout left them: every location the format does not use is
+    // off and steps once a vertex.
+    for (int location : locations) {
+        glVertexAttribDivisor(GLuint(location), 0);
+        glDisableVertexAttribArray(GLuint(location));
     }
 }
 

@@ -188,34 +188,68 @@ std::string Op(uint8_t op, const std::string& sw, int stage) {
     }
 }
 
-// The per-draw values of a merged draw, found by the draw's index in the
-// multi-draw (or its instance, when every draw draws the same vertices),
-// under the names the single-draw program gives its uniforms.
-void AppendDrawData(std::string& s) {
-    s += "struct DrawData {\n    mat4 worldView;\n    mat3 normalMatrix;\n"
-         "    vec4 diffuse, ambient, specular, emissive;\n    float power;\n};\n";
-    s += "layout(std140) uniform DrawDataBlock { DrawData uDraw[" + N(kMaxMergedDraws) + "]; };\n";
-    s += "#define DRAW uDraw[gl_DrawIDARB + gl_InstanceID]\n"
-         "#define uWorldView DRAW.worldView\n#define uNormalMatrix DRAW.normalMatrix\n"
-         "#define uMatDiffuse DRAW.diffuse\n#define uMatAmbient DRAW.ambient\n"
-         "#define uMatSpecular DRAW.specular\n#define uMatEmissive DRAW.emissive\n"
-         "#define uMatPower DRAW.power\n";
+// The per-draw values of a merged draw, under the names the single-draw
+// program gives its uniforms: each draw of the multi-draw is an instance of
+// its own (or all are instances of one draw, when they draw the same
+// vertices) and its values step once an instance.
+void AppendDrawData(std::string& s, const int (&at)[kDrawDataLocations]) {
+    auto in = [&](int i, const char* type, const char* name) {
+        s += "layout(location = " + N(at[i]) + ") in " + type + " " + name + ";\n";
+    };
+    for (int c = 0; c < 4; ++c)
+        in(c, "vec4", ("aWorldView" + N(c)).c_str());
+    for (int c = 0; c < 3; ++c)
+        in(4 + c, "vec3", ("aNormalMatrix" + N(c)).c_str());
+    in(7, "vec4", "uMatDiffuse");
+    in(8, "vec4", "uMatAmbient");
+    in(9, "vec4", "uMatSpecular");
+    in(10, "vec4", "uMatEmissive");
+    in(11, "float", "uMatPower");
+    s += "#define uWorldView mat4(aWorldView0, aWorldView1, aWorldView2, aWorldView3)\n"
+         "#define uNormalMatrix mat3(aNormalMatrix0, aNormalMatrix1, aNormalMatrix2)\n";
+}
+
+// Whether the vertex format of the key feeds the attribute location.
+bool FormatUses(const FfpKey& k, int location) {
+    switch (location) {
+    case 0:
+        return true;
+    case 1:
+        return k.hasNormal;
+    case 2:
+        return k.hasPointSize;
+    case 3:
+        return k.hasDiffuse;
+    case 4:
+        return k.hasSpecular;
+    default:
+        return location - 5 < k.texCoordCount;
+    }
 }
 
 } // namespace
 
+bool DrawDataLocations(const FfpKey& key, int (&locations)[kDrawDataLocations]) {
+    int n = 0;
+    for (int location = 0; location < 16 && n < kDrawDataLocations; ++location)
+        if (!FormatUses(key, location)) locations[n++] = location;
+    return n == kDrawDataLocations;
+}
+
 std::string GenerateVertexShader(const FfpKey& k) {
     std::string s = kCommonDecls;
-    if (k.drawData) s += "#extension GL_ARB_shader_draw_parameters : require\n";
-    s += "layout(location = 0) in vec4 aPos;\n"
-         "layout(location = 1) in vec3 aNormal;\n"
-         "layout(location = 2) in float aPointSize;\n"
-         "layout(location = 3) in vec4 aDiffuse;\n"
-         "layout(location = 4) in vec4 aSpecular;\n";
+    // A merged draw's program declares only the attributes its format has,
+    // so that its per-draw values can take the free locations.
+    const char* const inputs[5] = {"vec4 aPos", "vec3 aNormal", "float aPointSize", "vec4 aDiffuse",
+                                   "vec4 aSpecular"};
+    for (int location = 0; location < 5; ++location)
+        if (!k.drawData || FormatUses(k, location))
+            s += "layout(location = " + N(location) + ") in " + inputs[location] + ";\n";
     for (int i = 0; i < k.texCoordCount; ++i)
         s += std::string("layout(location = ") + N(5 + i) + std::string(") in vec4 aTex") + N(i) + ";\n";
-    if (k.drawData)
-        AppendDrawData(s);
+    int drawData[kDrawDataLocations];
+    if (k.drawData && DrawDataLocations(k, drawData))
+        AppendDrawData(s, drawData);
     else
         s += "uniform mat4 uWorldView;\nuniform mat3 uNormalMatrix;\n"
              "uniform vec4 uMatDiffuse, uMatAmbient, uMatSpecular, uMatEmissive;\nuniform float uMatPower;\n";
@@ -405,8 +439,6 @@ FfpProgram* FfpCache::Get(const FfpKey& key) {
         p->textureFactor = loc("uTextureFactor");
         p->stageConstant = loc("uStageConstant");
         p->alphaRef = loc("uAlphaRef");
-        const GLuint drawData = glGetUniformBlockIndex(pr, "DrawDataBlock");
-        if (drawData != GL_INVALID_INDEX) glUniformBlockBinding(pr, drawData, 0);
         GLint previous = 0;
         glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
         glUseProgram(pr);

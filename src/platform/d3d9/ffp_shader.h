@@ -15,9 +15,12 @@ namespace d3d9 {
 constexpr int kMaxLights = 8;
 constexpr int kShaderStages = 4;
 // Merged draws: at most this many in one multi-draw, each with its world-view
-// and normal matrices and its material in a uniform block (floats per draw).
+// and normal matrices and its material as attributes that step once a draw
+// (floats per draw; attribute locations: four world-view columns, three
+// normal-matrix columns, diffuse, ambient, specular, emissive and power).
 constexpr int kMaxMergedDraws = 256;
 constexpr int kDrawDataFloats = 48;
+constexpr int kDrawDataLocations = 12;
 // Draws of more vertices (or indices) than this are never merged.
 constexpr unsigned kMaxMergedVertices = 96;
 
@@ -62,6 +65,11 @@ struct FfpProgram {
     uint64_t lastDevice = 0; // serial number of the device, never reused
     uint64_t lastTransforms = ~0ull, lastMaterial = ~0ull, lastLights = ~0ull, lastMisc = ~0ull;
 };
+
+// The attribute locations of a merged draw's per-draw values: the first of
+// the 16 locations every OpenGL 3.3 has that the key's vertex format leaves
+// free. False when there are not enough (such draws are not merged).
+bool DrawDataLocations(const FfpKey& key, int (&locations)[kDrawDataLocations]);
 
 std::string GenerateVertexShader(const FfpKey& key);
 std::string GenerateFragmentShader(const FfpKey& key);

@@ -61,11 +61,14 @@ bool GlContext::Create() {
     glDepthFunc(GL_LESS);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    GLint blockSize = 0;
-    glGetIntegerv(GL_MAX_UNIFORM_BLOCK_SIZE, &blockSize);
-    canMergeDraws = epoxy_has_gl_extension("GL_ARB_shader_draw_parameters") &&
-                    blockSize >= GLint(kMaxMergedDraws * kDrawDataFloats * sizeof(float));
-    if (canMergeDraws) glGenBuffers(1, &drawDataBuffer);
+    // Merged draws give each draw of a multi-draw its own base instance, which
+    // indirect draws carry (OpenGL 4.3, or the two extensions).
+    canMergeDraws = epoxy_gl_version() >= 43 || (epoxy_has_gl_extension("GL_ARB_multi_draw_indirect") &&
+                                                 epoxy_has_gl_extension("GL_ARB_base_instance"));
+    if (canMergeDraws) {
+        glGenBuffers(1, &drawDataBuffer);
+        glGenBuffers(1, &drawCommandBuffer);
+    }
     if (const char* merge = std::getenv("KORVANEL_MERGE_DRAWS")) mergeDraws = std::strcmp(merge, "0") != 0;
     return true;
 }

@@ -61,7 +61,7 @@ public:
     // switch (KORVANEL_MERGE_DRAWS=0, or the test hook) leaves it on.
     static bool mergeDraws;
     bool canMergeDraws = false;
-    GLuint drawDataBuffer = 0;
+    GLuint drawDataBuffer = 0, drawCommandBuffer = 0;
     bool MergesDraws() const { return canMergeDraws && mergeDraws; }
     // The device whose merged draws still wait: a resource that changes or
     // goes away sends them to GL first.
