@@ -13,13 +13,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "app/globals.h"
+#include "full_level.h"
 #include "game/game_flow.h"
 #include "platform/d3d9_testing.h"
 #include "platform/dinput_testing.h"
@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr uint32_t kSide = 20;
 constexpr float kFrameStep = 0.016f;
 
 void NoSplash() {
@@ -70,7 +69,7 @@ private:
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         std::filesystem::current_path(KORVANEL_GAME_DIR);
-        WriteFullLevel();
+        MakeFullLevel();
         Win32Test_SetVirtualClock(10.0);
         D3D9Test_SetBackend(D3D9_BACKEND_GL);
         if (g_menu == nullptr) g_menu = new CMenuSystem;
@@ -86,18 +85,10 @@ private:
     // Every cell filled, the codes 0..70 in turn as a level file lists them,
     // in a scratch episode folder inside the game folder: the game reads no
     // level from outside it.
-    void WriteFullLevel() {
+    void MakeFullLevel() {
         std::string pattern = "levels/bench_full_XXXXXX";
         fullDirectory_ = std::string(mkdtemp(pattern.data())) + "/";
-        const uint32_t n = kSide * kSide * kSide;
-        std::vector<uint32_t> words = {kSide, kSide, kSide, n, 0};
-        for (int array = 0; array < 7; ++array)
-            for (uint32_t j = 0; j < n; ++j) {
-                const uint32_t values[7] = {j / 400, j / 20 % 20, j % 20, j % 71, 0xFF00FF00u, 0, 10};
-                words.push_back(values[array]);
-            }
-        std::ofstream(fullDirectory_ + "level_1.bbl", std::ios::binary)
-            .write(reinterpret_cast<const char*>(words.data()), std::streamsize(words.size() * 4));
+        WriteFullLevel(fullDirectory_ + "level_1.bbl");
     }
 
     bool ready_ = false;

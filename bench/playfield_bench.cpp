@@ -5,16 +5,14 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "app/globals.h"
+#include "full_level.h"
 #include "game/block_codes.h"
 #include "platform/d3d9_testing.h"
 
 namespace {
-constexpr uint32_t kSide = 20;
-
 // A scratch folder holding levels\full\level_1.bbl with every cell filled.
 class FullLevelFolder {
 public:
@@ -23,16 +21,8 @@ public:
         root_ = mkdtemp(pattern.data());
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(root_);
-        const uint32_t n = kSide * kSide * kSide;
-        std::vector<uint32_t> words = {kSide, kSide, kSide, n, 0};
-        for (int array = 0; array < 7; ++array)
-            for (uint32_t j = 0; j < n; ++j) {
-                const uint32_t values[7] = {j / 400, j / 20 % 20, j % 20, j % 71, 0xFF00FF00u, 0, 10};
-                words.push_back(values[array]);
-            }
         std::filesystem::create_directories(root_ / "levels/full");
-        std::ofstream(root_ / "levels/full/level_1.bbl", std::ios::binary)
-            .write(reinterpret_cast<const char*>(words.data()), std::streamsize(words.size() * 4));
+        WriteFullLevel(root_ / "levels/full/level_1.bbl");
     }
     ~FullLevelFolder() {
         std::filesystem::current_path(previous_);

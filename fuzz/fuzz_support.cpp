@@ -12,6 +12,7 @@
 
 #include "platform/d3d9_testing.h"
 #include "platform/win32_testing.h"
+#include "tests/platform/present_params.h"
 
 namespace fs = std::filesystem;
 
@@ -80,15 +81,7 @@ IDirect3DDevice9* FuzzNullDevice() {
     static IDirect3DDevice9* device = [] {
         D3D9Test_SetBackend(D3D9_BACKEND_NULL);
         IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
-        D3DPRESENT_PARAMETERS pp{};
-        pp.BackBufferWidth = 64;
-        pp.BackBufferHeight = 64;
-        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-        pp.BackBufferCount = 1;
-        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        pp.Windowed = TRUE;
-        pp.EnableAutoDepthStencil = TRUE;
-        pp.AutoDepthStencilFormat = D3DFMT_D16;
+        D3DPRESENT_PARAMETERS pp = TestPresentParams(64, 64);
         IDirect3DDevice9* made = nullptr;
         if (d3d) d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_MIXED_VERTEXPROCESSING, &pp, &made);
         D3D9Test_SetBackend(D3D9_BACKEND_AUTO);
