@@ -338,9 +338,8 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitives, UINT first, bool in
     // of the caller's memory goes at once, after those that wait. A merged
     // draw reads its values per vertex, so on a software renderer a large
     // mesh costs more that way than its own draw call does.
-    int drawDataLocations[kDrawDataLocations];
     const bool merge = !upVertices && !upIndices && !call.key.rhw && count <= kMaxMergedVertices &&
-                       gl_->MergesDraws() && DrawDataLocations(call.key, drawDataLocations);
+                       gl_->MergesDraws();
     if (!merge) FlushDraws();
     if (upVertices) {
         gl_->BindArrayBuffer(gl_->streamVertices);

@@ -68,7 +68,7 @@ struct FfpProgram {
 
 // The attribute locations of a merged draw's per-draw values: the first of
 // the 16 locations every OpenGL 3.3 has that the key's vertex format leaves
-// free. False when there are not enough (such draws are not merged).
+// free. False when there are not enough (such a batch goes draw by draw).
 bool DrawDataLocations(const FfpKey& key, int (&locations)[kDrawDataLocations]);
 
 std::string GenerateVertexShader(const FfpKey& key);
