@@ -157,12 +157,14 @@ void CMenuSystem::HandleInput() {
     if (item == FindText(SECTION_MAIN, 6)) g_files.ReadHighScores("HighScores.dat", 0);
 }
 
-// The slot operations read the chosen slot from the current item.
+// The slot operations read the chosen slot from the current item. The page
+// comes back afterwards unless the operation opened another one: a slot saved
+// past its episode's last level opens the high-score table as it loads.
 void CMenuSystem::ActivateSlot(CMenuItem* item, void (*operation)()) {
     CMenuItem* page = current;
     current = item;
     operation();
-    current = page;
+    if (current == item) current = page;
 }
 
 void CMenuSystem::UpdateHover() {

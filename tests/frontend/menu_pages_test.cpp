@@ -126,6 +126,28 @@ TEST_F(SlotTest, ALoadedSlotGoesOnWithItsGameAfterAFinishedOne) {
     EXPECT_EQ(0, g_freshGame);
 }
 
+// A slot saved past the episode's last level (the editor's pause can save
+// one) goes straight to the high-score table, which stays shown.
+TEST_F(SlotTest, ASlotPastTheLastLevelOpensTheHighScoreTable) {
+    struct Case {
+        const char* name;
+        uint32_t score;
+        int expectState;
+    };
+    const Case cases[] = {
+        {"a score that enters the table", 5000, STATE_NAME_ENTRY},
+        {"no score", 0, STATE_MENU},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.Write("saves/s_7.dat", Words({1, 9, 2, c.score, 80, 0})); // levels 1..8 exist
+        g_app.g_gameState = STATE_MENU;
+        ChooseSlot(2, "7");
+        EXPECT_EQ(c.expectState, g_app.g_gameState);
+        EXPECT_EQ(Item(SECTION_MAIN, 6), g_menu->current) << "the table, not the load page";
+    }
+}
+
 TEST_F(SlotTest, OnlyAPausedGameIsSaved) {
     g_app.g_gameState = STATE_MENU;
     std::snprintf(g_app.g_slotCaptions[0], 255, "kept");
