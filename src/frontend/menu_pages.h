@@ -21,8 +21,10 @@ int SlotNumber(const char* text);
 // Run by the menus while the chosen slot item is the current item.
 void LoadSelectedSlot();
 void SaveSelectedSlot();
-// False, with nothing changed, when the file cannot be opened or is no whole
-// slot (short, or an episode or paddle style the game does not have).
+// False, with nothing changed, when the file cannot be opened or is no slot
+// the game could have written (short, an episode or paddle style the game
+// does not have, a level or lives beyond a byte, a negative score, or a start
+// speed outside the speeds of the balls).
 bool LoadSaveSlot(int slot);
 // False when the file cannot be written; an older slot file stays as it was.
 bool WriteSaveSlot(int slot);

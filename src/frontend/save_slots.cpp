@@ -1,4 +1,6 @@
 // The eight save slots: saves\s_<n>.dat, their captions, loading and saving.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,8 @@
 namespace {
 constexpr int EPISODE_LIMIT = 5;                 // the episode menu offers five
 constexpr int32_t PADDLE_STYLES[3] = {0, 5, 10}; // style number times five
+constexpr uint32_t BYTE_LIMIT = 255;             // the level and the lives are bytes
+constexpr uint32_t SCORE_LIMIT = INT32_MAX;      // play only adds points to a score from 0
 
 void SlotFileName(int slot, char (&name)[32]) {
     std::snprintf(name, sizeof name, "saves\\s_%i.dat", slot);
@@ -39,6 +43,26 @@ bool IsPaddleStyle(int32_t style) {
     for (int32_t known : PADDLE_STYLES)
         if (style == known) return true;
     return false;
+}
+
+// The start speed the game saves is its truncated start speed, which lies
+// within the speeds its balls take: between the lowest and the highest speed
+// of the ball manager, or the start speed itself where balls.ini sets it
+// outside them. A speed of 0xFFFFFFFF would send the ball off the field at once.
+bool IsBallSpeed(uint32_t word) {
+    const double lowest = std::trunc(std::min(g_balls.minSpeed, g_balls.startSpeed));
+    const double highest = std::trunc(std::max(g_balls.maxSpeed, g_balls.startSpeed));
+    return static_cast<double>(word) >= lowest && static_cast<double>(word) <= highest;
+}
+
+// Whether the six words are ones the game writes: an episode it offers, the
+// level and the lives as bytes, a score that is not negative, a speed its balls
+// take and one of its paddles.
+bool IsWrittenByTheGame(const std::vector<uint8_t>& bytes) {
+    const int32_t episode = static_cast<int32_t>(WordAt(bytes, 0));
+    return episode >= 0 && episode < EPISODE_LIMIT && WordAt(bytes, 1) <= BYTE_LIMIT &&
+           WordAt(bytes, 2) <= BYTE_LIMIT && WordAt(bytes, 3) <= SCORE_LIMIT &&
+           IsBallSpeed(WordAt(bytes, 4)) && IsPaddleStyle(static_cast<int32_t>(WordAt(bytes, 5)));
 }
 
 // Truncated toward zero, held within the word.
@@ -82,19 +106,19 @@ void UpdateSaveSlotCaptions() {
 bool LoadSaveSlot(int slot) {
     std::vector<uint8_t> bytes;
     if (!ReadSlot(slot, SAVE_SLOT_BYTES, bytes)) return false;
-    const int32_t episode = static_cast<int32_t>(WordAt(bytes, 0));
-    const int32_t style = static_cast<int32_t>(WordAt(bytes, 5));
     // A slot the game could not have written would pick a missing episode or
-    // paddle: it is refused like a missing one.
-    if (episode < 0 || episode >= EPISODE_LIMIT || !IsPaddleStyle(style)) return false;
-    g_app.g_episode = episode;
+    // paddle, a ball that leaves the field at once, or a negative score that
+    // the high-score table would take for one of its markers: it is refused
+    // like a missing one.
+    if (!IsWrittenByTheGame(bytes)) return false;
+    g_app.g_episode = static_cast<int32_t>(WordAt(bytes, 0));
     g_level = static_cast<unsigned char>(WordAt(bytes, 1));
     g_lives = static_cast<unsigned char>(WordAt(bytes, 2));
     const uint32_t score = WordAt(bytes, 3);
     g_score = static_cast<int32_t>(score);
     g_shownScore = static_cast<float>(score); // the shown score does not roll
     g_balls.startSpeed = static_cast<float>(WordAt(bytes, 4));
-    g_app.g_paddleStyle = style;
+    g_app.g_paddleStyle = static_cast<int32_t>(WordAt(bytes, 5));
     std::snprintf(g_app.g_levelDirectory, sizeof g_app.g_levelDirectory, "%s%s", g_app.g_levelsRoot,
                   g_app.g_episodeNames[g_app.g_episode]);
     return true;

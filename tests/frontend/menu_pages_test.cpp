@@ -190,12 +190,25 @@ TEST_F(SlotTest, SlotsTheGameCouldNotHaveWrittenAreRefusedAndChangeNothing) {
     };
     const Case cases[] = {
         {"a whole slot", Words({4, 2, 1, 10, 90, 5}), true},
+        {"every word at its lower limit", Words({4, 2, 0, 0, 30, 5}), true},
+        {"every word at its upper limit", Words({4, 2, 255, 0x7FFFFFFF, 200, 5}), true},
         {"one byte short", Words({4, 2, 1, 10, 90, 5}, 23), false},
         {"empty", "", false},
         {"episode 5", Words({5, 2, 1, 10, 90, 5}), false},
         {"episode -1", Words({0xFFFFFFFF, 2, 1, 10, 90, 5}), false},
+        {"level 256", Words({4, 0x102, 1, 10, 90, 5}), false},
+        {"lives 256", Words({4, 2, 0x101, 10, 90, 5}), false},
+        {"score -1, the row-start marker", Words({4, 2, 1, 0xFFFFFFFF, 90, 5}), false},
+        {"score -2, the name-end marker", Words({4, 2, 1, 0xFFFFFFFE, 90, 5}), false},
+        {"score 2^31", Words({4, 2, 1, 0x80000000, 90, 5}), false},
+        {"speed 0xFFFFFFFF", Words({4, 2, 1, 10, 0xFFFFFFFF, 5}), false},
+        {"speed 0", Words({4, 2, 1, 10, 0, 5}), false},
+        {"speed below the lowest", Words({4, 2, 1, 10, 29, 5}), false},
+        {"speed above the highest", Words({4, 2, 1, 10, 201, 5}), false},
         {"paddle style 3", Words({1, 2, 1, 10, 90, 3}), false},
     };
+    g_balls.minSpeed = 30.0f;
+    g_balls.maxSpeed = 200.0f;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         dir.Write("saves/s_5.dat", c.bytes);
@@ -212,12 +225,20 @@ TEST_F(SlotTest, SlotsTheGameCouldNotHaveWrittenAreRefusedAndChangeNothing) {
     EXPECT_FALSE(LoadSaveSlot(5)) << "a missing slot";
 }
 
-TEST_F(SlotTest, ScoreAndSpeedAreReadAsUnsigned) {
-    dir.Write("saves/s_6.dat", Words({0, 1, 1, 0xFFFFFFFF, 0xFFFFFF00, 0}));
+// The speeds a slot may carry are those of the balls, and the start speed
+// itself where balls.ini sets it beyond them; the score at the top of its range
+// shows as the float it rounds to.
+TEST_F(SlotTest, SlotsKeepTheStartSpeedOfTheirBallsAndTheirScore) {
+    g_balls.minSpeed = 30.0f;
+    g_balls.maxSpeed = 200.0f;
+    g_balls.startSpeed = 250.5f;
+    dir.Write("saves/s_6.dat", Words({0, 1, 1, 0x7FFFFFFF, 250, 0}));
     ASSERT_TRUE(LoadSaveSlot(6));
-    EXPECT_EQ(-1, g_score);
-    EXPECT_FLOAT_EQ(4294967295.0f, g_shownScore);
-    EXPECT_FLOAT_EQ(4294967040.0f, g_balls.startSpeed);
+    EXPECT_EQ(INT32_MAX, g_score);
+    EXPECT_FLOAT_EQ(2147483648.0f, g_shownScore);
+    EXPECT_FLOAT_EQ(250.0f, g_balls.startSpeed);
+    dir.Write("saves/s_6.dat", Words({0, 1, 1, 0, 251, 0}));
+    EXPECT_FALSE(LoadSaveSlot(6)) << "beyond the start speed";
 }
 
 TEST_F(SlotTest, CaptionsShowTheFirstFiveWordsOrDotsForAMissingOrShortFile) {
