@@ -1,5 +1,6 @@
 // A save slot file: the captions of the load and save pages, then loading
 // the slot as the load page does before the level starts.
+#include <algorithm>
 #include <cstring>
 
 #include "app/globals.h"
@@ -23,10 +24,15 @@ int FuzzSaveSlot(const uint8_t* data, size_t size) {
     for (const char* caption : g_app.g_slotCaptions)
         FuzzExpect(std::memchr(caption, '\0', sizeof g_app.g_slotCaptions[0]) != nullptr,
                    "a caption has no end");
+    const float lowestSpeed = std::min(g_balls.minSpeed, savedSpeed) - 1.0f;
+    const float highestSpeed = std::max(g_balls.maxSpeed, savedSpeed);
     if (LoadSaveSlot(1)) {
         FuzzExpect(g_app.g_episode >= 0 && g_app.g_episode < 5, "a slot picked a missing episode");
         FuzzExpect(g_app.g_paddleStyle == 0 || g_app.g_paddleStyle == 5 || g_app.g_paddleStyle == 10,
                    "a slot picked a missing paddle");
+        FuzzExpect(g_score >= 0, "a slot gave a negative score");
+        FuzzExpect(g_balls.startSpeed > lowestSpeed && g_balls.startSpeed <= highestSpeed,
+                   "a slot gave a speed the balls never take");
     }
 
     std::memcpy(g_app.g_slotCaptions, savedCaptions, sizeof savedCaptions);
