@@ -10,11 +10,11 @@
 
 namespace {
 constexpr size_t SCORE_BYTES = 4;
-// A score of -1 or -2 is written as the word that starts a row or ends a
-// name, so it cannot come back; play only ever adds points to a score that
-// starts at 0, and the rows of a file never hold either value.
-bool ScoreFitsTheFile(uint32_t score) {
-    return score != 0xFFFFFFFFu && score != 0xFFFFFFFEu;
+// A score of -1 or -2 would be written as the word that starts a row or ends
+// a name; it is written as -3 and comes back so. Play only ever adds points
+// to a score that starts at 0, and the rows of a file never hold either value.
+const char* ScoreReadBack(const char* score) {
+    return std::strcmp(score, "-1") == 0 || std::strcmp(score, "-2") == 0 ? "-3" : score;
 }
 } // namespace
 
@@ -39,16 +39,12 @@ int FuzzHighScores(const uint8_t* data, size_t size) {
                    "a score has no end");
     }
     FuzzExpect(files.WriteHighScores("HighScores.dat"), "HighScores.dat could not be written");
-    if (!ScoreFitsTheFile(newScore)) {
-        std::memcpy(g_emptyName, savedEmptyName, sizeof g_emptyName);
-        return 0;
-    }
     CGameFiles again;
     FuzzExpect(again.ReadHighScores("HighScores.dat", 0), "HighScores.dat could not be read back");
     for (int row = 0; row < CGameFiles::ROWS; ++row) {
         FuzzExpect(std::strcmp(files.names[row], again.names[row]) == 0,
                    "a name changed on its way through HighScores.dat");
-        FuzzExpect(std::strcmp(files.scores[row], again.scores[row]) == 0,
+        FuzzExpect(std::strcmp(ScoreReadBack(files.scores[row]), again.scores[row]) == 0,
                    "a score changed on its way through HighScores.dat");
     }
     std::memcpy(g_emptyName, savedEmptyName, sizeof g_emptyName);

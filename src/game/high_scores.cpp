@@ -42,6 +42,17 @@ int32_t ScoreValue(const char* text) {
     if (value < INT32_MIN) return INT32_MIN;
     return static_cast<int32_t>(value);
 }
+
+// The word a row's score is written as. The two highest words are the row
+// start and the name end, so a score of -1 or -2 would come back as an empty
+// row and cost a real one; it is written as -3, the highest word a score can
+// be, which no new score beats (scores compare as unsigned), as none beat it
+// before.
+uint32_t ScoreWord(const char* text) {
+    constexpr int32_t HIGHEST_SCORE = -3;
+    const uint32_t word = static_cast<uint32_t>(ScoreValue(text));
+    return word == ROW_START || word == NAME_END ? static_cast<uint32_t>(HIGHEST_SCORE) : word;
+}
 } // namespace
 
 bool CGameFiles::ReadHighScores(const char* file, uint32_t newScore) {
@@ -112,7 +123,7 @@ bool CGameFiles::WriteHighScores(const char* file) {
         for (size_t i = 0; i < NAME_LIMIT && names[row][i] != '\0'; ++i)
             PutWord(bytes, static_cast<unsigned char>(names[row][i]));
         PutWord(bytes, NAME_END);
-        PutWord(bytes, static_cast<uint32_t>(ScoreValue(scores[row])));
+        PutWord(bytes, ScoreWord(scores[row]));
     }
     return ReplaceFileBytes(file, bytes.data(), bytes.size());
 }

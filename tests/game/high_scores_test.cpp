@@ -245,6 +245,25 @@ TEST_F(HighScores, WritingReplacesTheFileWhole) {
     EXPECT_STREQ("1500", again.scores[0]);
 }
 
+// A score of -1 or -2 in the table would be written as a row start or a name
+// end: it goes out as -3, and every row comes back.
+TEST_F(HighScores, MarkerScoresAreWrittenAsTheHighestScoreTheFileHolds) {
+    WriteTable(Descending());
+    ASSERT_TRUE(files.ReadHighScores("HighScores.dat", 0xFFFFFFFF)); // a score of -1
+    std::snprintf(files.names[0], sizeof files.names[0], "ANNA");
+    std::snprintf(files.scores[4], sizeof files.scores[4], "-2");
+    std::vector<Row> expect = Table();
+    expect[0].second = expect[4].second = "-3";
+    ASSERT_TRUE(files.WriteHighScores("HighScores.dat"));
+    CGameFiles again;
+    ASSERT_TRUE(again.ReadHighScores("HighScores.dat", 0));
+    std::vector<Row> back;
+    for (int r = 0; r < CGameFiles::ROWS; ++r)
+        back.emplace_back(again.names[r], again.scores[r]);
+    EXPECT_EQ(expect, back);
+    EXPECT_EQ("i", back[9].first) << "no row was lost";
+}
+
 TEST_F(HighScores, AFailedWriteKeepsTheOldFile) {
     WriteTable({{"old", 10}});
     const std::string before = ReadAll(dir.root() / "HighScores.dat");
