@@ -3,10 +3,9 @@
 // file holds the same header and the same blocks in the same order as the
 // first file the editor wrote, hand-placed bonuses on the same blocks, and as
 // many distributed bonuses of each kind (the save deals those anew over the
-// list, whose order the first save may have changed). A bonus on an
-// indestructible block (placed by hand, or in a file made elsewhere) counts
-// for its kind but the block takes no part in the deal, so each save deals
-// one more of that kind: such levels keep only their blocks.
+// list, whose order the first save may have changed). A bonus on a block
+// outside the deal (an indestructible one) stays there and is no bonus more
+// to deal.
 #include <cstring>
 #include <map>
 #include <string>
@@ -23,15 +22,6 @@ constexpr size_t HEADER_WORDS = 5;
 constexpr size_t BLOCK_ARRAYS = 7;
 constexpr size_t ARRAY_CODE = 3;
 constexpr uint32_t LAST_DISTRIBUTED_TAG = 20; // file tags 1..20 are dealt by the save
-constexpr uint32_t LAST_HAND_PLACED_TAG = 40; // 21..40 are placed by hand
-constexpr uint32_t CODES_OUT_OF_DEAL[] = {63, 164};
-
-bool IsOutOfDeal(uint32_t codeWord) {
-    const uint32_t code = codeWord & 0xFFFFu, tag = codeWord >> 16;
-    return tag != 0 && tag <= LAST_HAND_PLACED_TAG &&
-           (code == CODES_OUT_OF_DEAL[0] || code == CODES_OUT_OF_DEAL[1]);
-}
-
 bool OpenFirst() {
     g_editor.fileIndex = 0;
     return g_editor.LoadLevel(DIRECTORY);
@@ -55,14 +45,12 @@ void ExpectSameLevel(const std::string& firstBytes, const std::string& secondByt
     FuzzExpect(std::equal(first.begin(), first.begin() + HEADER_WORDS, second.begin()),
                "a saved level changed its header");
     std::map<uint32_t, int> dealt;
-    bool dealKept = true;
     for (size_t i = HEADER_WORDS; i < first.size(); ++i) {
         if ((i - HEADER_WORDS) / n != ARRAY_CODE) {
             FuzzExpect(first[i] == second[i], "a saved level changed a block");
             continue;
         }
         FuzzExpect((first[i] & 0xFFFFu) == (second[i] & 0xFFFFu), "a saved level changed a block's code");
-        if (IsOutOfDeal(first[i])) dealKept = false;
         const uint32_t tag1 = first[i] >> 16, tag2 = second[i] >> 16;
         if (tag1 > LAST_DISTRIBUTED_TAG || tag2 > LAST_DISTRIBUTED_TAG)
             FuzzExpect(tag1 == tag2, "a saved level moved a hand-placed bonus");
@@ -70,7 +58,7 @@ void ExpectSameLevel(const std::string& firstBytes, const std::string& secondByt
         if (tag2 != 0 && tag2 <= LAST_DISTRIBUTED_TAG) --dealt[tag2];
     }
     for (const auto& [tag, difference] : dealt)
-        FuzzExpect(!dealKept || difference == 0, "a saved level changed how many bonuses of a kind it deals");
+        FuzzExpect(difference == 0, "a saved level changed how many bonuses of a kind it deals");
 }
 } // namespace
 

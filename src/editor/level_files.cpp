@@ -217,16 +217,18 @@ void CLevelEditor::DistributeBonuses() {
         sum += bonusCount[k];
     }
     // Distributed bonuses are dealt anew; hand-placed ones stay and use up
-    // their kind's count.
+    // their kind's count. A block outside the deal keeps whatever bonus it
+    // carries, and that bonus uses up its kind's count too: the counters hold
+    // it, so without it each save would deal one more of its kind.
     int eligible = 0;
     ForEachBlock([&](CBlock* b) {
-        if (!IsEligible(b)) return;
-        if (b->bonus < HAND_PLACED_TAG) {
+        if (IsEligible(b) && b->bonus < HAND_PLACED_TAG) {
             b->bonus = -1;
             ++eligible;
-        } else if (b->bonus < HAND_PLACED_TAG + EDITOR_BONUS_KINDS) {
-            if (left[b->bonus - HAND_PLACED_TAG] > 0) --left[b->bonus - HAND_PLACED_TAG];
+            return;
         }
+        const int kind = BonusKindOfTag(b->bonus);
+        if (kind >= 0 && left[kind] > 0) --left[kind];
     });
     if (bonusTotal == 0 || sum <= 0) return;
     // With fewer eligible blocks than bonuses every eligible block takes one

@@ -326,6 +326,13 @@ TEST_F(EditorTest, BonusDistribution) {
          {0},
          {{1, 3}},
          {{0, 2}, {1, 1}, {2, 1}, {3, 1}}},
+        {"a hand-placed bonus on an indestructible block uses up its kind",
+         4,
+         {{0, 23}},
+         {0},
+         {{3, 1}},
+         {{0, 23}}},
+        {"so does a distributed one it carries", 4, {{0, 3}}, {0}, {{3, 2}}, {{0, 3}, {1, 3}}},
         {"fewer blocks than bonuses: each block one while they last",
          2,
          {},
@@ -376,6 +383,26 @@ TEST_F(EditorTest, SavingDealsTheBonusesAndCountsWhatItPlaced) {
     EXPECT_EQ(24u << 16, Element(w, 11, CODE, 0));
     EXPECT_EQ(4u << 16, Element(w, 11, CODE, 1));
     EXPECT_EQ(0u, Element(w, 11, CODE, 2));
+}
+
+// Opening a level and saving it without an edit gives the same file, also
+// when an indestructible block carries a hand-placed bonus.
+TEST_F(EditorTest, OpeningAndSavingALevelKeepsIt) {
+    const std::vector<uint32_t> level = LevelFileWords(
+        10, 10,
+        {TestBlock{.code = 63, .tag = 21 + 4}, TestBlock{.column = 1, .tag = 4 + 1}, TestBlock{.column = 2},
+         TestBlock{.column = 3}, TestBlock{.column = 4, .code = 164, .tag = 21 + 7}, TestBlock{.column = 5}});
+    WriteLevel("level_1.bbl", level);
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        SCOPED_TRACE(cycle);
+        g_editor.fileIndex = 0;
+        ASSERT_TRUE(g_editor.LoadLevel(g_app.g_levelDirectory));
+        EXPECT_EQ(2, g_editor.bonusCount[4]) << "the hand-placed one and the one dealt";
+        EXPECT_EQ(1, g_editor.bonusCount[7]);
+        EXPECT_EQ(3, g_editor.bonusTotal);
+        Press(DIK_F8);
+        EXPECT_EQ(level, ReadWords("level_1.bbl"));
+    }
 }
 
 TEST_F(EditorTest, TheGameLoaderGivesTheEditorTheFieldSize) {
