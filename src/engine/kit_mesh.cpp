@@ -17,15 +17,17 @@ bool CanOpen(const std::string& fileName) {
 }
 
 // A media file: the name as given (relative to the current directory), else
-// its bare name in the current directory. Empty when neither opens, and for a
-// name that leads out of the game folder.
+// its bare name in the current directory. A name that is absolute or climbs
+// out of the game folder is not opened as given, but its bare name is still
+// looked for in the folder: exporters often write absolute texture paths.
+// Empty when neither opens.
 std::string FindMediaFile(const char* fileName) {
-    if (!fileName || !*fileName || !IsInGameFolder(fileName)) return std::string();
-    if (CanOpen(fileName)) return fileName;
+    if (!fileName || !*fileName) return std::string();
+    if (IsInGameFolder(fileName) && CanOpen(fileName)) return fileName;
     const char* bare = fileName;
     for (const char* p = fileName; *p; ++p)
-        if (*p == '\\' || *p == '/') bare = p + 1;
-    if (*bare && bare != fileName && CanOpen(bare)) return bare;
+        if (*p == '\\' || *p == '/' || *p == ':') bare = p + 1;
+    if (*bare && bare != fileName && IsInGameFolder(bare) && CanOpen(bare)) return bare;
     return std::string();
 }
 

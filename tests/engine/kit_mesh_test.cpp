@@ -88,32 +88,46 @@ TEST(KitMesh, SubsetsAreDrawnFromTheDrawableCopy) {
 }
 
 // Texture names in a mesh file lead nowhere outside the game folder, even to
-// a picture that is there.
-TEST(KitMesh, TexturesOutsideTheGameFolderAreNotOpened) {
+// a picture that is there; such a name is looked up by its bare name inside.
+TEST(KitMesh, TexturesNamedOutsideTheGameFolderAreTakenByTheirBareNameInside) {
     Win32TempDir dir;
     dir.MakeDir("a/game/graphics");
-    const std::vector<D3DCOLOR> red(4, 0xFFFF0000);
-    WriteRgbaPng((dir.root() / "x.png").string(), 2, 2, red);
-    WriteRgbaPng((dir.root() / "a/game/graphics/x.png").string(), 2, 2, red);
+    WriteRgbaPng((dir.root() / "x.png").string(), 2, 2, std::vector<D3DCOLOR>(4, 0xFFFF0000));
+    WriteRgbaPng((dir.root() / "y.png").string(), 2, 2, std::vector<D3DCOLOR>(4, 0xFFFF0000));
+    WriteRgbaPng((dir.root() / "a/game/x.png").string(), 4, 4, std::vector<D3DCOLOR>(16, 0xFF00FF00));
+    WriteRgbaPng((dir.root() / "a/game/graphics/x.png").string(), 8, 8,
+                 std::vector<D3DCOLOR>(64, 0xFF0000FF));
     const std::string outside = (dir.root() / "x.png").string();
-    dir.Write("a/game/three.x", R"(xof 0303txt 0032
+    const std::string outsideOnly = (dir.root() / "y.png").string();
+    const std::string windowsOutside = "C:\\models\\x.png";
+    dir.Write("a/game/five.x", R"(xof 0303txt 0032
 Mesh {
   4; 0;0;0;, 1;0;0;, 0;1;0;, 1;1;0;;
-  3; 3;0,1,2;, 3;2,1,3;, 3;0,2,3;;
-  MeshMaterialList { 3; 3; 0, 1, 2;;
+  5; 3;0,1,2;, 3;2,1,3;, 3;0,2,3;, 3;0,1,3;, 3;1,2,3;;
+  MeshMaterialList { 5; 5; 0, 1, 2, 3, 4;;
     Material { 1;0;0;1;; 20; 1;1;1;; 0;0;0;; TextureFilename { "../../x.png"; } }
     Material { 1;0;0;1;; 20; 1;1;1;; 0;0;0;; TextureFilename { ")" + outside + R"("; } }
+    Material { 1;0;0;1;; 20; 1;1;1;; 0;0;0;; TextureFilename { ")" + windowsOutside + R"("; } }
+    Material { 1;0;0;1;; 20; 1;1;1;; 0;0;0;; TextureFilename { ")" + outsideOnly + R"("; } }
     Material { 1;0;0;1;; 20; 1;1;1;; 0;0;0;; TextureFilename { "graphics\\..\\graphics\\x.png"; } }
   }
 })");
     std::filesystem::current_path(dir.root() / "a/game");
     D3DXTestDevice device(D3D9_BACKEND_NULL);
     CKitMesh mesh;
-    ASSERT_TRUE(SUCCEEDED(mesh.Create(device.get(), "three.x")));
-    ASSERT_EQ(3u, mesh.numMaterials);
-    EXPECT_EQ(nullptr, mesh.textures[0]) << "climbs out of the folder";
-    EXPECT_EQ(nullptr, mesh.textures[1]) << "absolute";
-    EXPECT_NE(nullptr, mesh.textures[2]) << "stays inside";
+    ASSERT_TRUE(SUCCEEDED(mesh.Create(device.get(), "five.x")));
+    ASSERT_EQ(5u, mesh.numMaterials);
+    auto width = [&](DWORD i) -> UINT {
+        if (mesh.textures[i] == nullptr) return 0;
+        D3DSURFACE_DESC desc{};
+        mesh.textures[i]->GetLevelDesc(0, &desc);
+        return desc.Width;
+    };
+    EXPECT_EQ(4u, width(0)) << "climbs out: the game folder's x.png";
+    EXPECT_EQ(4u, width(1)) << "absolute: the game folder's x.png";
+    EXPECT_EQ(4u, width(2)) << "a Windows drive: the game folder's x.png";
+    EXPECT_EQ(0u, width(3)) << "absolute, and not in the game folder: none";
+    EXPECT_EQ(8u, width(4)) << "stays inside: opened as given";
     mesh.Destroy();
     std::filesystem::current_path(dir.root());
 }
