@@ -263,11 +263,19 @@ int ShownPoints() {
 
 void CGameApp::RollScore(float dt) {
     if (!(g_shownScore < static_cast<float>(g_score))) return;
+    const float before = g_shownScore;
     g_shownScore += SCORE_ROLL_SPEED * dt;
-    if (ShownPoints() > g_score) g_shownScore = static_cast<float>(g_score);
+    int shown = ShownPoints();
+    // Near a large score a short frame's step lies below the float's precision
+    // and moves nothing (the frame rate has no cap): the roll would stop short
+    // of the score, so the score itself is shown. Past the score it ends there.
+    if (g_shownScore == before || shown > g_score) {
+        g_shownScore = static_cast<float>(g_score);
+        shown = g_score;
+    }
     // The text holds 99 characters: a long prefix is cut.
     char text[GAME_TEXT_SIZE + 16];
-    std::snprintf(text, sizeof text, "%s%i", g_panelTexts[2], ShownPoints());
+    std::snprintf(text, sizeof text, "%s%i", g_panelTexts[2], shown);
     std::snprintf(g_hudScoreText, sizeof g_hudScoreText, "%.99s", text);
 }
 

@@ -284,6 +284,32 @@ TEST_F(FrameTest, RollingScoreAtTheTopOfTheRangeShowsTheScore) {
     EXPECT_STREQ("kept", g_hudScoreText) << "the roll has ended";
 }
 
+// At a thousand frames a second the step is 0.15 points, which no longer
+// moves a float beyond a few million: the score itself is shown.
+TEST_F(FrameTest, ARollStepThatMovesNothingShowsTheScore) {
+    std::strcpy(g_panelTexts[2], "Score: ");
+    struct Case {
+        const char* name;
+        int score;
+        float shown;
+    };
+    const Case cases[] = {
+        {"above 2^24, a step below the precision", 16777217, 16777000.0f},
+        {"20 million", 20000000, 19999000.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_score = c.score;
+        g_shownScore = c.shown;
+        g_app.frameTime = 0.001f;
+        g_app.Frame();
+        EXPECT_EQ("Score: " + std::to_string(c.score), std::string(g_hudScoreText));
+        std::strcpy(g_hudScoreText, "kept");
+        g_app.Frame();
+        EXPECT_STREQ("kept", g_hudScoreText) << "the roll has ended";
+    }
+}
+
 TEST_F(FrameTest, CameraEasesTowardsTheTargetWhilePlaying) {
     g_cameraDistance = -250.0f;
     g_cameraTargetDistance = -200.0f;
