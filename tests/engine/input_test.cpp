@@ -99,6 +99,14 @@ TEST_F(InputTest, MouseClickOncePerPress) {
     EXPECT_TRUE(input->IsMouseClicked(0));
 }
 
+TEST_F(InputTest, AClickFasterThanAFrameIsOneClick) {
+    DInputTest_SetButton(0, true);
+    DInputTest_SetButton(0, false); // both before the next poll, as a touchpad tap
+    std::vector<int> frames = TrueFrames(5, [&] { return input->IsMouseClicked(0); });
+    EXPECT_EQ(std::vector<int>{0}, frames);
+    EXPECT_FALSE(input->IsMouseButtonDown(0));
+}
+
 TEST_F(InputTest, TypedCharacterRepeatsEveryFifthOfASecond) {
     DInputTest_SetKey(DIK_A, true);
     std::vector<unsigned char> typed;
