@@ -133,27 +133,55 @@ TEST_F(MainRoad, LostGameEntersTheTypedNameInTheTable) {
     const std::filesystem::path kept = "HighScores.dat.kept-by-test";
     if (hadTable) std::filesystem::rename(table, kept);
 
-    StartFirstLevel();
-    g_score = g_levelStartScore = 900000; // enters any table
-    g_lives = 0;
-    LoseLife();
-    ASSERT_EQ(1, g_gameOver);
-    for (int i = 0; i < 3000 && g_blockField.blocks->head != nullptr; ++i)
-        Frame();
-    Press(DIK_Q); // the first key opens the entry
-    ASSERT_EQ(STATE_NAME_ENTRY, g_app.g_gameState);
-    const int row = g_files.insertIndex;
-    ASSERT_EQ(0, row);
-    Press(DIK_A);
-    Press(DIK_B);
-    EXPECT_STREQ("AB", g_files.names[row]) << "typed after the key that opened the entry";
-    Press(DIK_RETURN);
-    EXPECT_EQ(STATE_MENU, g_app.g_gameState);
-    ASSERT_TRUE(std::filesystem::exists(table));
+    // The key or click that ends the game-over display only opens the entry,
+    // however it is held: Enter too, the key a player reaches for.
+    struct Case {
+        const char* name;
+        int key; // -1: a click of the left button
+        int heldFrames;
+    };
+    const Case cases[] = {
+        {"a letter", DIK_Q, 2},
+        {"Enter", DIK_RETURN, 2},
+        {"Enter held past its repeat", DIK_RETURN, 100},
+        {"a click", -1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(table);
+        StartFirstLevel();
+        g_score = g_levelStartScore = 900000; // enters any table
+        g_lives = 0;
+        LoseLife();
+        ASSERT_EQ(1, g_gameOver);
+        for (int i = 0; i < 3000 && g_blockField.blocks->head != nullptr; ++i)
+            Frame();
+        if (c.key >= 0)
+            DInputTest_SetKey(static_cast<BYTE>(c.key), true);
+        else
+            DInputTest_SetButton(0, true);
+        Frames(c.heldFrames);
+        ASSERT_EQ(STATE_NAME_ENTRY, g_app.g_gameState);
+        if (c.key >= 0)
+            DInputTest_SetKey(static_cast<BYTE>(c.key), false);
+        else
+            DInputTest_SetButton(0, false);
+        Frames(2);
+        ASSERT_EQ(STATE_NAME_ENTRY, g_app.g_gameState) << "the opening press confirmed nothing";
+        EXPECT_FALSE(std::filesystem::exists(table));
+        const int row = g_files.insertIndex;
+        ASSERT_EQ(0, row);
+        Press(DIK_A);
+        Press(DIK_B);
+        EXPECT_STREQ("AB", g_files.names[row]) << "typed after the key that opened the entry";
+        Press(DIK_RETURN);
+        EXPECT_EQ(STATE_MENU, g_app.g_gameState);
+        ASSERT_TRUE(std::filesystem::exists(table));
 
-    ASSERT_TRUE(g_files.ReadHighScores("HighScores.dat", 0));
-    EXPECT_STREQ(g_files.names[row], "AB");
-    EXPECT_STREQ(g_files.scores[row], "900000");
+        ASSERT_TRUE(g_files.ReadHighScores("HighScores.dat", 0));
+        EXPECT_STREQ(g_files.names[row], "AB");
+        EXPECT_STREQ(g_files.scores[row], "900000");
+    }
 
     std::filesystem::remove(table);
     if (hadTable) std::filesystem::rename(kept, table);
