@@ -188,6 +188,10 @@ void CGameApp::HandleTextEntry() {
         const size_t length = std::char_traits<char>::length(name);
         if (c == TYPED_BACKSPACE) {
             if (length > 0) name[length - 1] = '\0';
+        } else if (c == ' ' && length == 0) {
+            // A blank first character would hide the cursor and show nothing:
+            // a name never starts with one (Space is also the launch key,
+            // still pressed as the table opens).
         } else if (length < MAX_NAME_LENGTH) {
             name[length] = static_cast<char>(c);
             name[length + 1] = '\0';
