@@ -232,8 +232,9 @@ void CGameApp::HandleEscape() {
     } else {
         g_episode = 0;
     }
-    // A game whose score has gone to the high-score table is over: only a new
-    // game or a loaded slot brings the continue item back.
+    // Continue goes back to a game: there is none before the first one
+    // begins, nor once its score has gone to the high-score table; only a
+    // new game or a loaded slot brings the item back.
     if (g_menu) g_menu->SetContinueVisible(g_freshGame == 0);
 }
 
