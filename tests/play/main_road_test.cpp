@@ -39,6 +39,32 @@ protected:
             Frame();
         ASSERT_EQ(0, g_introPreset);
     }
+    // Chooses save slot 7 as the save page's slot item does; true when it was written.
+    bool SaveToSlotSeven() {
+        const std::filesystem::path slot = "saves/s_7.dat";
+        std::filesystem::remove(slot);
+        CMenuItem item{};
+        std::snprintf(item.text, sizeof item.text, "7");
+        CMenuItem* page = g_menu->current;
+        g_menu->current = &item;
+        SaveSelectedSlot();
+        g_menu->current = page;
+        const bool written = std::filesystem::exists(slot);
+        std::filesystem::remove(slot);
+        return written;
+    }
+    // The editor, then Esc: its pause holds no game to go back to or to
+    // save, and Esc goes back to the editor.
+    void ExpectTheEditorsPauseHoldsNoGame() {
+        OpenEditor();
+        ASSERT_EQ(STATE_EDITOR, g_app.g_gameState);
+        Press(DIK_ESCAPE);
+        ASSERT_EQ(STATE_PAUSED, g_app.g_gameState);
+        EXPECT_EQ(0, g_menu->ContinueItem()->visible) << "no game to go back to";
+        EXPECT_FALSE(SaveToSlotSeven());
+        Press(DIK_ESCAPE);
+        EXPECT_EQ(STATE_EDITOR, g_app.g_gameState);
+    }
 };
 } // namespace
 
@@ -187,43 +213,18 @@ TEST_F(MainRoad, LostGameEntersTheTypedNameInTheTable) {
     if (hadTable) std::filesystem::rename(kept, table);
 }
 
-namespace {
-// Chooses save slot 7 as the save page's slot item does; true when it was written.
-bool SaveToSlotSeven() {
-    const std::filesystem::path slot = "saves/s_7.dat";
-    std::filesystem::remove(slot);
-    CMenuItem item{};
-    std::snprintf(item.text, sizeof item.text, "7");
-    CMenuItem* page = g_menu->current;
-    g_menu->current = &item;
-    SaveSelectedSlot();
-    g_menu->current = page;
-    const bool written = std::filesystem::exists(slot);
-    std::filesystem::remove(slot);
-    return written;
-}
-} // namespace
-
 TEST_F(MainRoad, BeforeAnyGameTheEditorsPauseOffersNoContinueAndSavesNothing) {
     Frame();
     Press(DIK_SPACE); // past the intro picture
     ASSERT_EQ(STATE_MENU, g_app.g_gameState) << "the game has just started";
-    CMenuItem* resume = g_menu->ContinueItem();
-    ASSERT_NE(nullptr, resume);
-    OpenEditor();
-    ASSERT_EQ(STATE_EDITOR, g_app.g_gameState);
-    Press(DIK_ESCAPE);
-    ASSERT_EQ(STATE_PAUSED, g_app.g_gameState);
-    EXPECT_EQ(0, resume->visible) << "no game to go back to";
-    EXPECT_FALSE(SaveToSlotSeven());
-    Press(DIK_ESCAPE);
-    EXPECT_EQ(STATE_EDITOR, g_app.g_gameState);
+    ASSERT_NE(nullptr, g_menu->ContinueItem());
+    ExpectTheEditorsPauseHoldsNoGame();
 
     // A game paused in play is saved; paused again from the editor it is not.
     StartFirstLevel();
     Press(DIK_ESCAPE);
     ASSERT_EQ(STATE_PAUSED, g_app.g_gameState);
-    EXPECT_EQ(1, resume->visible);
+    EXPECT_EQ(1, g_menu->ContinueItem()->visible);
     EXPECT_TRUE(SaveToSlotSeven());
     OpenEditor();
     Press(DIK_ESCAPE);
@@ -241,14 +242,7 @@ TEST_F(MainRoad, AFinishedGameCannotBeContinuedFromTheEditorsPause) {
     ASSERT_EQ(STATE_MENU, g_app.g_gameState);
     CMenuItem* resume = g_menu->ContinueItem();
     ASSERT_NE(nullptr, resume);
-    OpenEditor();
-    ASSERT_EQ(STATE_EDITOR, g_app.g_gameState);
-    Press(DIK_ESCAPE);
-    ASSERT_EQ(STATE_PAUSED, g_app.g_gameState);
-    EXPECT_EQ(0, resume->visible) << "the lost game is over";
-    EXPECT_FALSE(SaveToSlotSeven());
-    Press(DIK_ESCAPE);
-    EXPECT_EQ(STATE_EDITOR, g_app.g_gameState) << "Esc still goes back to the editor";
+    ExpectTheEditorsPauseHoldsNoGame(); // the lost game is over
 
     StartFirstLevel(); // a new game can be paused and continued again
     Press(DIK_ESCAPE);
