@@ -188,6 +188,10 @@ void CGameApp::HandleTextEntry() {
         const size_t length = std::char_traits<char>::length(name);
         if (c == TYPED_BACKSPACE) {
             if (length > 0) name[length - 1] = '\0';
+        } else if (c == ' ' && length == 0) {
+            // A blank first character would hide the cursor and show nothing:
+            // a name never starts with one (Space is also the launch key,
+            // still pressed as the table opens).
         } else if (length < MAX_NAME_LENGTH) {
             name[length] = static_cast<char>(c);
             name[length + 1] = '\0';
@@ -228,8 +232,9 @@ void CGameApp::HandleEscape() {
     } else {
         g_episode = 0;
     }
-    // A game whose score has gone to the high-score table is over: only a new
-    // game or a loaded slot brings the continue item back.
+    // Continue goes back to a game: there is none before the first one
+    // begins, nor once its score has gone to the high-score table; only a
+    // new game or a loaded slot brings the item back.
     if (g_menu) g_menu->SetContinueVisible(g_freshGame == 0);
 }
 

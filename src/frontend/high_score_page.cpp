@@ -23,6 +23,7 @@ void OpenHighScoreEntry() {
     g_gameOver = 0;
     g_freshGame = 1; // the lost game is over: the next level start begins a new one
     g_menu->OpenMenu(g_menu->Text(SECTION_MAIN, 6));
+    g_menu->IgnoreHeldConfirm(); // the press that opened the page does not also confirm an empty name
     g_files.ReadHighScores("HighScores.dat", static_cast<uint32_t>(g_score));
     if (g_files.insertIndex < 0 || g_files.insertIndex >= CGameFiles::ROWS) {
         g_app.g_gameState = STATE_MENU;

@@ -99,6 +99,10 @@ void CMenuSystem::SelectNext(CMenuItem* menu, bool forward) {
     next->highlighted = 1;
 }
 
+void CMenuSystem::IgnoreHeldConfirm() {
+    confirmHeld_ = g_input.IsKeyDown(DIK_RETURN) || g_input.IsMouseButtonDown(0);
+}
+
 void CMenuSystem::HandleInput() {
     if (g_input.IsKeyPressed(DIK_UP) || g_input.IsKeyPressed(DIK_LEFT)) {
         SelectNext(current, false);
@@ -112,8 +116,9 @@ void CMenuSystem::HandleInput() {
         g_audio.Play(SOUND_MENU_MOVE, false);
         return;
     }
+    if (confirmHeld_ && !g_input.IsKeyDown(DIK_RETURN) && !g_input.IsMouseButtonDown(0)) confirmHeld_ = false;
     const bool activated = g_input.IsKeyPressed(DIK_RETURN) || g_input.IsMouseClicked(0);
-    if (!activated || g_gameOver) return;
+    if (!activated || g_gameOver || confirmHeld_) return;
 
     if (g_app.g_gameState == STATE_NAME_ENTRY) { // the typed name is confirmed
         g_audio.Play(SOUND_MENU_SELECT, false);

@@ -74,6 +74,11 @@ public:
     CMenuItem* ContinueItem() const { return FindText(SECTION_MAIN, 9); }
     void SetContinueVisible(bool visible);
 
+    // The key or click that ended the game-over display may still be held
+    // when the high-score page opens: Enter and clicks act again only once
+    // both have been let go.
+    void IgnoreHeldConfirm();
+
     // Once a frame in the menu states, in this order.
     void AnimateItems(float dt);
     void HandleInput();
@@ -105,6 +110,7 @@ private:
     void ApplySlider(CImageMenuItem* slider, float mx);
     CMenuItem* hovered_ = nullptr; // the item the hover sound last played for
     bool editorItem_ = false;      // [main] editor is nonzero
+    bool confirmHeld_ = false;     // Enter or the left button is held from before the page opened
 };
 
 extern CGdiFont* g_menuFont; // the menus' GDI font

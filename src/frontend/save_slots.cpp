@@ -147,9 +147,11 @@ void LoadSelectedSlot() {
     StartLevel();
 }
 
-// Only a paused game is saved.
+// Only a paused game is saved: not the editor's pause, and not a game that
+// is lost or over, which could otherwise be loaded and played on.
 void SaveSelectedSlot() {
     if (g_app.g_gameState != STATE_PAUSED) return;
+    if (g_pausedFromState != STATE_PLAYING || g_freshGame || g_gameOver) return;
     WriteSaveSlot(SelectedSlot());
     UpdateSaveSlotCaptions();
 }

@@ -18,7 +18,7 @@ float g_shownScore = 0.0f;
 char g_hudLevelText[HUD_TEXT_SIZE] = "";
 char g_hudLivesText[HUD_TEXT_SIZE] = "";
 char g_hudScoreText[HUD_TEXT_SIZE] = "";
-unsigned char g_freshGame = 0;
+unsigned char g_freshGame = 1; // no game has begun yet: there is none to continue or save
 unsigned char g_gameOver = 0;
 float g_delayAfterLevel = 0.0f, g_delayAfterGame = 0.0f;
 float g_endDelay = 0.0f;

@@ -13,7 +13,7 @@ extern float g_shownScore;    // the score shown in the heads-up display
 extern char g_hudLevelText[HUD_TEXT_SIZE];
 extern char g_hudLivesText[HUD_TEXT_SIZE];
 extern char g_hudScoreText[HUD_TEXT_SIZE];
-extern unsigned char g_freshGame;                 // the next StartLevel begins a new game
+extern unsigned char g_freshGame;                 // the next StartLevel begins a new game; 0 while one runs
 extern unsigned char g_gameOver;                  // the last life is lost
 extern float g_delayAfterLevel, g_delayAfterGame; // seconds, from levels.ini
 extern float g_endDelay;                          // countdown after a cleared level, above 0 while it runs

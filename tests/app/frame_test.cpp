@@ -233,6 +233,9 @@ TEST_F(FrameTest, NameEntryEditsTheNewRow) {
     EXPECT_STREQ("", g_files.names[2]) << "Backspace on an empty name";
     Tap(DIK_LSHIFT);
     EXPECT_STREQ("", g_files.names[2]) << "a key without a character";
+    for (int i = 0; i < 14; ++i)
+        Tap(DIK_SPACE); // the launch key, pressed out of habit as the table opens
+    EXPECT_STREQ("", g_files.names[2]) << "a name does not begin with spaces no one sees";
     const BYTE letters[] = {DIK_K, DIK_O,     DIK_R, DIK_V, DIK_A, DIK_N, DIK_E,
                             DIK_L, DIK_SPACE, DIK_1, DIK_2, DIK_3, DIK_4};
     for (BYTE key : letters)

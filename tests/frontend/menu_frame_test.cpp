@@ -76,6 +76,7 @@ TEST_F(MenuFrameTest, AFrameThatStaysInTheMenusPresents) {
 }
 
 TEST_F(MenuFrameTest, EscPausesToTheMainMenuWithContinueAndContinueResumes) {
+    g_freshGame = 0; // a game is in play
     g_app.g_gameState = STATE_PLAYING;
     g_menu->current = Item(SECTION_MAIN, 4);
     DInputTest_SetKey(DIK_ESCAPE, true);
@@ -91,7 +92,7 @@ TEST_F(MenuFrameTest, EscPausesToTheMainMenuWithContinueAndContinueResumes) {
     Frame(1.0);
     EXPECT_EQ(STATE_PLAYING, g_app.g_gameState);
 
-    // From the editor the page stays, and continue still resumes play.
+    // From the editor the page stays, and continue still resumes the game.
     g_app.g_gameState = STATE_EDITOR;
     g_menu->ContinueItem()->visible = 0;
     g_menu->current = Item(SECTION_MAIN, 4);

@@ -54,6 +54,12 @@ protected:
         g_freshGame = 0;
         MenuTest::TearDown();
     }
+    // Esc has paused a game in play.
+    void PauseAGame() {
+        g_app.g_gameState = STATE_PAUSED;
+        g_pausedFromState = STATE_PLAYING;
+        g_freshGame = 0;
+    }
     // Activates the slot item with this text on the page of main item_k.
     void ChooseSlot(int mainItem, const char* text) {
         g_menu->current = Item(SECTION_MAIN, mainItem);
@@ -75,7 +81,7 @@ TEST(SaveSlots, SlotNumberIsTheNumberTheTextStartsWith) {
 }
 
 TEST_F(SlotTest, SaveThenLoadRoundTripStartsTheSavedLevelWithItsScoreLivesSpeedAndPaddle) {
-    g_app.g_gameState = STATE_PAUSED;
+    PauseAGame();
     g_app.g_episode = 2;
     g_level = 7;
     g_lives = 2;
@@ -149,23 +155,53 @@ TEST_F(SlotTest, ASlotPastTheLastLevelOpensTheHighScoreTable) {
 }
 
 TEST_F(SlotTest, OnlyAPausedGameIsSaved) {
+    struct Case {
+        const char* name;
+        int state;
+        int pausedFrom;
+        unsigned char freshGame;
+        unsigned char gameOver;
+    };
+    const Case cases[] = {
+        {"the menus", STATE_MENU, 0, 0, 0},
+        {"the editor's pause", STATE_PAUSED, STATE_EDITOR, 0, 0},
+        {"the editor's pause, no game begun", STATE_PAUSED, STATE_EDITOR, 1, 0},
+        {"a finished game's pause", STATE_PAUSED, STATE_PLAYING, 1, 0},
+        {"a lost game's pause", STATE_PAUSED, STATE_PLAYING, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_app.g_gameState = c.state;
+        g_pausedFromState = c.pausedFrom;
+        g_freshGame = c.freshGame;
+        g_gameOver = c.gameOver;
+        std::snprintf(g_app.g_slotCaptions[0], 255, "kept");
+        // The menus take no Enter while a game is lost: the slot operation is
+        // called here as they call it, with the slot item made current.
+        g_menu->current = Item(SECTION_MAIN, 3);
+        for (CMenuItem* item : MenuItems(g_menu->current))
+            if (std::strcmp(item->text, "1") == 0) g_menu->current = item;
+        SaveSelectedSlot();
+        g_menu->current = Item(SECTION_MAIN, 3);
+        EXPECT_FALSE(std::filesystem::exists(dir.root() / "saves" / "s_1.dat"));
+        EXPECT_STREQ("kept", g_app.g_slotCaptions[0]) << "the captions are not rebuilt";
+    }
+    g_gameOver = 0;
     g_app.g_gameState = STATE_MENU;
-    std::snprintf(g_app.g_slotCaptions[0], 255, "kept");
     ChooseSlot(3, "1");
+    EXPECT_EQ(Item(SECTION_MAIN, 3), g_menu->current) << "the save page stays";
     EXPECT_FALSE(std::filesystem::exists(dir.root() / "saves" / "s_1.dat"));
-    EXPECT_STREQ("kept", g_app.g_slotCaptions[0]) << "the captions are not rebuilt";
-    EXPECT_EQ(Item(SECTION_MAIN, 3), g_menu->current);
 }
 
 TEST_F(SlotTest, ASlotTextWithoutANumberIsSlotZero) {
-    g_app.g_gameState = STATE_PAUSED;
+    PauseAGame();
     ChooseSlot(3, "slot");
     EXPECT_TRUE(std::filesystem::exists(dir.root() / "saves" / "s_0.dat"));
 }
 
 TEST_F(SlotTest, AMissingSavesFolderIsMadeByTheSave) {
     std::filesystem::remove_all(dir.root() / "saves");
-    g_app.g_gameState = STATE_PAUSED;
+    PauseAGame();
     g_level = 4;
     ChooseSlot(3, "4");
     const std::vector<uint8_t> saved = Bytes(dir.root() / "saves" / "s_4.dat");

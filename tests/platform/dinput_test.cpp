@@ -191,6 +191,29 @@ TEST_F(DirectInputTest, MouseMotionAccumulatesAndResetsPerRead) {
     EXPECT_EQ(0, s.rgbButtons[0]);
 }
 
+TEST_F(DirectInputTest, ATapBetweenTwoReadsShowsAsHeldOnce) {
+    DInputTest_SetButton(0, true);
+    DInputTest_SetButton(0, false);
+    EXPECT_EQ(0x80, ReadMouse().rgbButtons[0]) << "pressed and released since the last read";
+    EXPECT_EQ(0, ReadMouse().rgbButtons[0]) << "and only on that read";
+
+    // Two taps before one read are one press; a tap while held changes nothing.
+    DInputTest_SetButton(1, true);
+    DInputTest_SetButton(1, false);
+    DInputTest_SetButton(1, true);
+    DInputTest_SetButton(1, false);
+    EXPECT_EQ(0x80, ReadMouse().rgbButtons[1]);
+    EXPECT_EQ(0, ReadMouse().rgbButtons[1]);
+
+    // A tap while the device was let go is not reported when it is taken again.
+    ASSERT_EQ(DI_OK, mouse_->Unacquire());
+    DInputTest_SetButton(0, true);
+    DInputTest_SetButton(0, false);
+    ReadMouse(DIERR_NOTACQUIRED);
+    ASSERT_EQ(DI_OK, mouse_->Acquire());
+    EXPECT_EQ(0, ReadMouse().rgbButtons[0]);
+}
+
 TEST_F(DirectInputTest, FocusLossReportsInputLostOnceThenNotAcquired) {
     DInputTest_SetKey(DIK_A, true);
     DInputTest_MoveMouse(10, 0);

@@ -39,6 +39,32 @@ protected:
             Frame();
         ASSERT_EQ(0, g_introPreset);
     }
+    // Chooses save slot 7 as the save page's slot item does; true when it was written.
+    bool SaveToSlotSeven() {
+        const std::filesystem::path slot = "saves/s_7.dat";
+        std::filesystem::remove(slot);
+        CMenuItem item{};
+        std::snprintf(item.text, sizeof item.text, "7");
+        CMenuItem* page = g_menu->current;
+        g_menu->current = &item;
+        SaveSelectedSlot();
+        g_menu->current = page;
+        const bool written = std::filesystem::exists(slot);
+        std::filesystem::remove(slot);
+        return written;
+    }
+    // The editor, then Esc: its pause holds no game to go back to or to
+    // save, and Esc goes back to the editor.
+    void ExpectTheEditorsPauseHoldsNoGame() {
+        OpenEditor();
+        ASSERT_EQ(STATE_EDITOR, g_app.g_gameState);
+        Press(DIK_ESCAPE);
+        ASSERT_EQ(STATE_PAUSED, g_app.g_gameState);
+        EXPECT_EQ(0, g_menu->ContinueItem()->visible) << "no game to go back to";
+        EXPECT_FALSE(SaveToSlotSeven());
+        Press(DIK_ESCAPE);
+        EXPECT_EQ(STATE_EDITOR, g_app.g_gameState);
+    }
 };
 } // namespace
 
@@ -133,30 +159,77 @@ TEST_F(MainRoad, LostGameEntersTheTypedNameInTheTable) {
     const std::filesystem::path kept = "HighScores.dat.kept-by-test";
     if (hadTable) std::filesystem::rename(table, kept);
 
-    StartFirstLevel();
-    g_score = g_levelStartScore = 900000; // enters any table
-    g_lives = 0;
-    LoseLife();
-    ASSERT_EQ(1, g_gameOver);
-    for (int i = 0; i < 3000 && g_blockField.blocks->head != nullptr; ++i)
-        Frame();
-    Press(DIK_Q); // the first key opens the entry
-    ASSERT_EQ(STATE_NAME_ENTRY, g_app.g_gameState);
-    const int row = g_files.insertIndex;
-    ASSERT_EQ(0, row);
-    Press(DIK_A);
-    Press(DIK_B);
-    EXPECT_STREQ("AB", g_files.names[row]) << "typed after the key that opened the entry";
-    Press(DIK_RETURN);
-    EXPECT_EQ(STATE_MENU, g_app.g_gameState);
-    ASSERT_TRUE(std::filesystem::exists(table));
+    // The key or click that ends the game-over display only opens the entry,
+    // however it is held: Enter too, the key a player reaches for.
+    struct Case {
+        const char* name;
+        int key; // -1: a click of the left button
+        int heldFrames;
+    };
+    const Case cases[] = {
+        {"a letter", DIK_Q, 2},
+        {"Enter", DIK_RETURN, 2},
+        {"Enter held past its repeat", DIK_RETURN, 100},
+        {"a click", -1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(table);
+        StartFirstLevel();
+        g_score = g_levelStartScore = 900000; // enters any table
+        g_lives = 0;
+        LoseLife();
+        ASSERT_EQ(1, g_gameOver);
+        for (int i = 0; i < 3000 && g_blockField.blocks->head != nullptr; ++i)
+            Frame();
+        if (c.key >= 0)
+            DInputTest_SetKey(static_cast<BYTE>(c.key), true);
+        else
+            DInputTest_SetButton(0, true);
+        Frames(c.heldFrames);
+        ASSERT_EQ(STATE_NAME_ENTRY, g_app.g_gameState);
+        if (c.key >= 0)
+            DInputTest_SetKey(static_cast<BYTE>(c.key), false);
+        else
+            DInputTest_SetButton(0, false);
+        Frames(2);
+        ASSERT_EQ(STATE_NAME_ENTRY, g_app.g_gameState) << "the opening press confirmed nothing";
+        EXPECT_FALSE(std::filesystem::exists(table));
+        const int row = g_files.insertIndex;
+        ASSERT_EQ(0, row);
+        Press(DIK_A);
+        Press(DIK_B);
+        EXPECT_STREQ("AB", g_files.names[row]) << "typed after the key that opened the entry";
+        Press(DIK_RETURN);
+        EXPECT_EQ(STATE_MENU, g_app.g_gameState);
+        ASSERT_TRUE(std::filesystem::exists(table));
 
-    ASSERT_TRUE(g_files.ReadHighScores("HighScores.dat", 0));
-    EXPECT_STREQ(g_files.names[row], "AB");
-    EXPECT_STREQ(g_files.scores[row], "900000");
+        ASSERT_TRUE(g_files.ReadHighScores("HighScores.dat", 0));
+        EXPECT_STREQ(g_files.names[row], "AB");
+        EXPECT_STREQ(g_files.scores[row], "900000");
+    }
 
     std::filesystem::remove(table);
     if (hadTable) std::filesystem::rename(kept, table);
+}
+
+TEST_F(MainRoad, BeforeAnyGameTheEditorsPauseOffersNoContinueAndSavesNothing) {
+    Frame();
+    Press(DIK_SPACE); // past the intro picture
+    ASSERT_EQ(STATE_MENU, g_app.g_gameState) << "the game has just started";
+    ASSERT_NE(nullptr, g_menu->ContinueItem());
+    ExpectTheEditorsPauseHoldsNoGame();
+
+    // A game paused in play is saved; paused again from the editor it is not.
+    StartFirstLevel();
+    Press(DIK_ESCAPE);
+    ASSERT_EQ(STATE_PAUSED, g_app.g_gameState);
+    EXPECT_EQ(1, g_menu->ContinueItem()->visible);
+    EXPECT_TRUE(SaveToSlotSeven());
+    OpenEditor();
+    Press(DIK_ESCAPE);
+    ASSERT_EQ(STATE_PAUSED, g_app.g_gameState);
+    EXPECT_FALSE(SaveToSlotSeven()) << "the editor's pause is not a game's";
 }
 
 TEST_F(MainRoad, AFinishedGameCannotBeContinuedFromTheEditorsPause) {
@@ -169,13 +242,7 @@ TEST_F(MainRoad, AFinishedGameCannotBeContinuedFromTheEditorsPause) {
     ASSERT_EQ(STATE_MENU, g_app.g_gameState);
     CMenuItem* resume = g_menu->ContinueItem();
     ASSERT_NE(nullptr, resume);
-    OpenEditor();
-    ASSERT_EQ(STATE_EDITOR, g_app.g_gameState);
-    Press(DIK_ESCAPE);
-    ASSERT_EQ(STATE_PAUSED, g_app.g_gameState);
-    EXPECT_EQ(0, resume->visible) << "the lost game is over";
-    Press(DIK_ESCAPE);
-    EXPECT_EQ(STATE_EDITOR, g_app.g_gameState) << "Esc still goes back to the editor";
+    ExpectTheEditorsPauseHoldsNoGame(); // the lost game is over
 
     StartFirstLevel(); // a new game can be paused and continued again
     Press(DIK_ESCAPE);

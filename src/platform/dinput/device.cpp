@@ -1,6 +1,7 @@
 #include "platform/dinput/device.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/dinput/input_state.h"
 #include "platform/dinput/scancodes.h"
@@ -128,9 +129,14 @@ void CDInputMouse::AddMotion(LONG dx, LONG dy, LONG dz) {
     dz_ += dz;
 }
 
-// Motion made while the device was not acquired is not reported.
+void CDInputMouse::NotePress(int button) {
+    pressed_[button & 7] = true;
+}
+
+// Motion and presses made while the device was not acquired are not reported.
 void CDInputMouse::OnAcquired() {
     dx_ = dy_ = dz_ = 0;
+    std::fill(std::begin(pressed_), std::end(pressed_), false);
 }
 
 void CDInputMouse::FillState(DWORD size, BYTE* data) {
@@ -139,8 +145,11 @@ void CDInputMouse::FillState(DWORD size, BYTE* data) {
     state.lY = dy_;
     state.lZ = dz_;
     const DInputState& shared = DInput_State();
+    // A tap pressed and released between two reads still shows as held once,
+    // so that the game, which reads once a frame, sees every click.
     for (int i = 0; i < 8; ++i)
-        state.rgbButtons[i] = shared.buttonHeld[i] ? 0x80 : 0;
+        state.rgbButtons[i] = (shared.buttonHeld[i] || pressed_[i]) ? 0x80 : 0;
     std::memcpy(data, &state, size); // DIMOUSESTATE is the first 16 bytes of DIMOUSESTATE2
     dx_ = dy_ = dz_ = 0;
+    std::fill(std::begin(pressed_), std::end(pressed_), false);
 }

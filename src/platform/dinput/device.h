@@ -46,6 +46,8 @@ class CDInputMouse : public CDInputDevice {
 public:
     CDInputMouse();
     void AddMotion(LONG dx, LONG dy, LONG dz);
+    // A button went down: the next read reports it held even if it is up again by then.
+    void NotePress(int button);
 
 protected:
     ~CDInputMouse() override;
@@ -56,4 +58,5 @@ protected:
 
 private:
     LONG dx_ = 0, dy_ = 0, dz_ = 0; // motion since the last read
+    bool pressed_[8] = {};          // buttons that went down since the last read
 };

@@ -55,7 +55,11 @@ void Listen(const SDL_Event& event, void* context) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         int index = ButtonIndex(event.button.button);
-        if (index >= 0) state.buttonHeld[index] = (event.type == SDL_MOUSEBUTTONDOWN);
+        if (index < 0) break;
+        state.buttonHeld[index] = (event.type == SDL_MOUSEBUTTONDOWN);
+        if (event.type == SDL_MOUSEBUTTONDOWN)
+            for (CDInputMouse* mouse : state.mice)
+                mouse->NotePress(index);
         break;
     }
     case SDL_WINDOWEVENT:
