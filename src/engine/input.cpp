@@ -26,22 +26,6 @@ const unsigned char RUSSIAN_LAYOUT[LAST_TYPED_SCAN_CODE + 1] = {
     0xD4, 0xDB, 0xC2, 0xC0, 0xCF, 0xD0, 0xCE, 0xCB, 0xC4, 0xC6, 0xDD, 0xA8, 1,    '\\', 0xDF,
     0xD7, 0xD1, 0xCC, 0xC8, 0xD2, 0xDC, 0xC1, 0xDE, '?',  1,    1,    1,    ' '};
 
-bool IsModifier(int scanCode) {
-    switch (scanCode) {
-    case DIK_LCONTROL:
-    case DIK_RCONTROL:
-    case DIK_LSHIFT:
-    case DIK_RSHIFT:
-    case DIK_LMENU:
-    case DIK_RMENU:
-    case DIK_LWIN:
-    case DIK_RWIN:
-        return true;
-    default:
-        return false;
-    }
-}
-
 float Now() {
     return static_cast<float>(CKitTimer::GetAbsoluteTime());
 }
@@ -159,17 +143,13 @@ unsigned char CInput::GetTypedChar() {
         r.lastTime = now;
     }
     if (!IsKeyDown(r.lastKey) || now > r.lastTime + REPEAT_START) r.lastKey = 0;
-    // The lowest held key counts; a held Shift, Ctrl or Alt gives way to any
-    // other key, so that a letter typed with it is not lost.
-    int lowest = -1, lowestModifier = -1;
-    for (int code = 0; code < 256 && lowest < 0; ++code) {
-        if (!IsKeyDown(code)) continue;
-        if (!IsModifier(code))
+    int lowest = -1;
+    for (int code = 0; code < 256; ++code) {
+        if (IsKeyDown(code)) {
             lowest = code;
-        else if (lowestModifier < 0)
-            lowestModifier = code;
+            break;
+        }
     }
-    if (lowest < 0) lowest = lowestModifier;
     if (lowest < 0) return TYPED_NOTHING;
     if (lowest == r.lastKey) return TYPED_NOTHING;
     r.lastKey = lowest;

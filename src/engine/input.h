@@ -26,8 +26,7 @@ public:
     bool IsKeyPressed(int scanCode);
     // Once per press of the button.
     bool IsMouseClicked(int button);
-    // The character of the lowest held scan code (modifier keys only when
-    // nothing else is held), typed at once and every 0.2 s.
+    // The character of the lowest held scan code, typed at once and every 0.2 s.
     unsigned char GetTypedChar();
     void ReleaseMouse();
     void ReleaseKeyboard();
