@@ -192,3 +192,29 @@ TEST(WinMain, EveryOrderlyEndStoresTheSettings) {
     }
     g_audio.musicVolume = savedVolume;
 }
+
+// A quit message posted from anywhere ends the message loop without the
+// window's destruction, so the cleanup never runs and the global objects
+// release what they hold as the process ends: the platform they release it
+// into must still be there. The game runs in a process of its own, since
+// only a real end of the process destroys the globals.
+TEST(WinMainDeathTest, QuitMessageWithoutTheWindowsDestructionEndsTheProcessCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::filesystem::current_path(KORVANEL_GAME_DIR);
+            D3D9Test_SetBackend(D3D9_BACKEND_NULL);
+            D3D9Test_ResetAdapter();
+            Win32Test_SetVirtualClock(10.0);
+            Win32Test_CaptureMessageBoxes(true);
+            static int splashFrames = 0;
+            CFont::splashFrameHook = [] {
+                Win32Test_AdvanceVirtualClock(0.02);
+                if (++splashFrames == 60) PostQuitMessage(0);
+            };
+            const int result =
+                WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL);
+            std::exit(g_app.g_window != nullptr && splashFrames >= 60 ? result : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
