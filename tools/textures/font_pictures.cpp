@@ -47,6 +47,27 @@ bool Painted(const GlyphEntry& g, bool russian) {
 const TextStyle kGlyphStyle{Opaque(1, 1, 1), Opaque(0.78f, 0.82f, 0.9f), Hex(0x0A0C18), kOutline,
                             Hex(0x000000, 0.55f), kShadowDx, kShadowDy, 0, Hex(0, 0), 0};
 
+// The zero fills a cell as wide as a capital O's: a short stroke across its
+// middle tells "1024" from "1O24".
+void MarkZero(Mask& m) {
+    int x0, y0, x1, y1;
+    if (!m.InkBox(x0, y0, x1, y1)) return;
+    const float w = static_cast<float>(x1 - x0), h = static_cast<float>(y1 - y0);
+    const float cx = x0 + w * 0.5f, cy = y0 + h * 0.5f;
+    const float ax = cx - w * 0.16f, ay = cy + h * 0.2f, bx = cx + w * 0.16f, by = cy - h * 0.2f;
+    const float halfWidth = h * 0.06f;
+    const float dx = bx - ax, dy = by - ay, length2 = dx * dx + dy * dy;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const float px = x + 0.5f - ax, py = y + 0.5f - ay;
+            const float t = std::clamp((px * dx + py * dy) / length2, 0.0f, 1.0f);
+            const float distance = std::hypot(px - t * dx, py - t * dy);
+            const float cover = std::clamp(halfWidth + 0.5f - distance, 0.0f, 1.0f);
+            float& a = m.a[static_cast<size_t>(y) * m.width + x];
+            a = std::max(a, cover);
+        }
+}
+
 // A glyph painted into a scratch cell whose origin is its cell's top-left
 // corner (with room around it), and the sheet columns where its ink shows.
 struct ScratchGlyph {
@@ -59,6 +80,7 @@ ScratchGlyph PaintScratch(const Font& font, const GlyphEntry& g, int lo, int hi,
     ScratchGlyph out;
     const std::u32string text(1, FromCp1251(g.code));
     Mask m = RenderLine(font, text, kEm, squeezeX, 0, 8, squeezeY);
+    if (g.code == '0') MarkZero(m);
     int x0, y0, x1, y1;
     if (!m.InkBox(x0, y0, x1, y1)) return out;
     // centre the ink in the cell, then keep it inside the columns it owns
