@@ -6,6 +6,18 @@
 
 namespace {
 constexpr float TOP_768 = 768.0f * 0.39215687f; // row 0 at 1024 x 768
+
+const std::pair<UINT, UINT> kDisplayModes[] = {{640, 480},   {800, 600},   {1024, 768}, {1152, 864},
+                                               {1280, 720},  {1280, 1024}, {1366, 768}, {1600, 1200},
+                                               {1680, 1050}, {1920, 1080}, {1920, 1200}};
+
+// A slider bar's two ends as the hit test finds them, in pixels.
+std::pair<float, float> BarEnds(const CImageMenuItem* slider) {
+    const float left = slider->valueOffset * g_menu->scaleX + g_menu->centreX;
+    const float right =
+        (slider->valueOffset + g_font.sliderLength * slider->scale) * g_menu->scaleX + g_menu->centreX;
+    return {left, right};
+}
 } // namespace
 
 TEST_F(MenuTest, RowsFollowTheLayoutRuleAndSkipTheHiddenContinueItem) {
@@ -339,15 +351,12 @@ TEST_F(MenuTest, DraggingASliderSetsItsSettingFromEdgeToEdge) {
 TEST_F(MenuTest, ASliderDraggedToItsRightEdgeGives100AtEveryMode) {
     LoadMenu();
     const UINT savedWidth = g_app.mode.Width, savedHeight = g_app.mode.Height;
-    const std::pair<UINT, UINT> modes[] = {{640, 480},   {800, 600},   {1024, 768}, {1152, 864},
-                                           {1280, 720},  {1280, 1024}, {1366, 768}, {1600, 1200},
-                                           {1680, 1050}, {1920, 1080}, {1920, 1200}};
     struct Point {
         float along; // of the bar, 0 at its left edge
         int percent;
     };
     const Point points[] = {{0.0f, 0}, {0.255f, 25}, {0.505f, 50}, {0.995f, 99}, {1.0f, 100}};
-    for (auto [w, h] : modes) {
+    for (auto [w, h] : kDisplayModes) {
         g_app.mode.Width = w;
         g_app.mode.Height = h;
         UpdateScreenLayout();
@@ -355,11 +364,7 @@ TEST_F(MenuTest, ASliderDraggedToItsRightEdgeGives100AtEveryMode) {
             for (int k : {1, 2}) {
                 CImageMenuItem* slider = static_cast<CImageMenuItem*>(Item(section, k));
                 g_menu->current = slider->parent;
-                // The bar's ends as the hit test finds them.
-                const float left = slider->valueOffset * g_menu->scaleX + g_menu->centreX;
-                const float right =
-                    (slider->valueOffset + g_font.sliderLength * slider->scale) * g_menu->scaleX +
-                    g_menu->centreX;
+                const auto [left, right] = BarEnds(slider);
                 for (const Point& p : points) {
                     SCOPED_TRACE(testing::Message() << w << " x " << h << ", slider " << section << "." << k
                                                     << " at " << p.along);
@@ -388,9 +393,6 @@ TEST_F(MenuTest, ASliderDraggedToItsRightEdgeGives100AtEveryMode) {
 TEST_F(MenuTest, ADragBegunOnTheBarGivesAnEndsValueAtOrPastIt) {
     LoadMenu();
     const UINT savedWidth = g_app.mode.Width, savedHeight = g_app.mode.Height;
-    const std::pair<UINT, UINT> modes[] = {{640, 480},   {800, 600},   {1024, 768}, {1152, 864},
-                                           {1280, 720},  {1280, 1024}, {1366, 768}, {1600, 1200},
-                                           {1680, 1050}, {1920, 1080}, {1920, 1200}};
     struct Spot {
         float along;  // of the bar, 0 at its left end
         float pixels; // then this far to the right
@@ -409,7 +411,7 @@ TEST_F(MenuTest, ADragBegunOnTheBarGivesAnEndsValueAtOrPastIt) {
         {"pressed beside the bar: nothing", {1, 3}, {1, 6}, true, 50},
         {"released before leaving: nothing", {0.5f, 0}, {1, 1.5f}, false, 50},
     };
-    for (auto [w, h] : modes) {
+    for (auto [w, h] : kDisplayModes) {
         g_app.mode.Width = w;
         g_app.mode.Height = h;
         UpdateScreenLayout();
@@ -417,10 +419,7 @@ TEST_F(MenuTest, ADragBegunOnTheBarGivesAnEndsValueAtOrPastIt) {
             for (int k : {1, 2}) {
                 CImageMenuItem* slider = static_cast<CImageMenuItem*>(Item(section, k));
                 g_menu->current = slider->parent;
-                const float left = slider->valueOffset * g_menu->scaleX + g_menu->centreX;
-                const float right =
-                    (slider->valueOffset + g_font.sliderLength * slider->scale) * g_menu->scaleX +
-                    g_menu->centreX;
+                const auto [left, right] = BarEnds(slider);
                 const float y = g_menu->RowY(slider) + 5;
                 auto at = [&](Spot s) { return left + s.along * (right - left) + s.pixels; };
                 for (const Case& c : cases) {
