@@ -223,6 +223,12 @@ LRESULT CGameApp::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             return 1;
         }
         break;
+    case WM_CLOSE:
+        // The close button, Alt+F4 and a quit request from the system end the
+        // game as the exit page does, settings kept; the exit page (and a
+        // device that cannot be made) stored them already when it set quit.
+        if (!quit) g_files.WriteConfig("config.cfg");
+        break;
     case WM_DESTROY:
         ExitSteps(window);
         return 0;

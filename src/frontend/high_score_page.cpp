@@ -17,6 +17,15 @@ constexpr float ROW_STEP = 80.0f;
 constexpr float PANEL_X = 262.0f, PANEL_Y = 551.5f;
 constexpr float TEXT_Y = 570.0f, CURSOR_Y = 565.0f;
 constexpr float NAME_LEFT = 185.0f, SCORE_RIGHT = 167.0f;
+constexpr float GLYPH_INK_BOTTOM = 57.0f; // a glyph cell's last row is clear: ink ends above it
+
+// Row 0's pulsing texts grow downwards and bob by up to the pulse's offset:
+// they stand high enough that at their largest and lowest they still end
+// above the second row's panel.
+float PulsingRowY(float sy) {
+    const float nextPanel = (ROW_STEP + PANEL_Y) * sy * K;
+    return nextPanel - GLYPH_INK_BOTTOM * K * sy * g_font.textScaleMax - g_font.textOffsetYMax;
+}
 } // namespace
 
 void OpenHighScoreEntry() {
@@ -48,9 +57,9 @@ void DrawHighScores(float dt) {
     const float nameX = w * K - NAME_LEFT * sx;
     const float scoreX = w * K + SCORE_RIGHT * sx;
     const bool typing = g_app.g_gameState == STATE_NAME_ENTRY;
+    const float pulseY = PulsingRowY(sy);
     // Every panel goes down before the texts: row 0's pulsing name and score
-    // grow past the bottom of their panel and the next row's panel must not
-    // cover them.
+    // reach down to the second row's panel, which must not cover them.
     for (int i = 0; i < CGameFiles::ROWS; ++i)
         g_font.DrawSprite(g_font.panelBack, PANEL_X * sx, (ROW_STEP * static_cast<float>(i) + PANEL_Y) * sy * K, sx,
                           sy, WHITE);
@@ -69,15 +78,14 @@ void DrawHighScores(float dt) {
                                 (alpha << 24) + 0xFFFF00 + c);
             }
         } else if (i == 0 && std::atoi(g_files.scores[0]) != 0) {
-            g_font.DrawTextPulse(true, true, name, nameX, TEXT_Y * sy * K, false, K * sx, K * sy, WHITE);
+            g_font.DrawTextPulse(true, true, name, nameX, pulseY, false, K * sx, K * sy, WHITE);
         } else {
             g_font.DrawText(name, nameX, rowY, false, K * sx, K * sy, rowColour);
         }
 
         if (std::strcmp(name, "EMPTY") == 0) continue;
         if (i == 0)
-            g_font.DrawTextPulse(true, true, g_files.scores[0], scoreX, TEXT_Y * sy * K, false, K * sx,
-                                 K * sy, WHITE);
+            g_font.DrawTextPulse(true, true, g_files.scores[0], scoreX, pulseY, false, K * sx, K * sy, WHITE);
         else
             g_font.DrawText(g_files.scores[i], scoreX, rowY, false, K * sx, K * sy, rowColour);
     }

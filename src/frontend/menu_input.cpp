@@ -197,6 +197,10 @@ CMenuItem* CMenuSystem::HitTest(CMenuItem* menu) {
     const float mx = g_input.GetMouseAxis(MOUSE_AXIS_X);
     const float my = g_input.GetMouseAxis(MOUSE_AXIS_Y);
     const float bar = static_cast<float>(g_font.sliderLength);
+    const bool held = g_input.IsMouseButtonDown(0);
+    const bool pressed = held && !buttonWasDown_;
+    buttonWasDown_ = held;
+    if (!held) dragged_ = nullptr;
     for (CListNode* node = items->head; node != nullptr; node = node->next) {
         CMenuItem* item = static_cast<CMenuItem*>(node->data);
         if (!IsSelectable(item, menu)) continue;
@@ -219,16 +223,25 @@ CMenuItem* CMenuSystem::HitTest(CMenuItem* menu) {
         const float top0 = rowY - HIT_MARGIN * scaleY;
         const float bottom = top0 + (GLYPH_HEIGHT * item->scale + HIT_MARGIN) * scaleY;
         const bool inRow = top0 <= my && my <= bottom;
+        const float barLeft = item->valueOffset * scaleX + centreX;
+        const float barRight = (item->valueOffset + bar * item->scale) * scaleX + centreX;
+        // A drag that began on the bar keeps hold of it: a cursor at or past
+        // an end gives that end's value, though the cursor's steps may never
+        // land on the end itself and a quick drag leaves the bar between two
+        // samples.
+        if (item == dragged_ && inRow && (mx < barLeft || mx > barRight)) {
+            ApplySlider(static_cast<CImageMenuItem*>(item), mx < barLeft ? barLeft : barRight);
+            return item;
+        }
         const float left = item->x * scaleX + centreX - HIT_LEFT * reach * c * scaleX;
         const float extra = item->kind == MENU_ITEM_OPTION ? item->valueOffset : 0.0f;
         const float right = (item->x + extra + HIT_RIGHT * reach * (1.0f - c)) * scaleX + centreX;
         if (inRow && left <= mx && mx <= right) return item;
         if (item->kind != MENU_ITEM_SLIDER || !inRow) continue;
 
-        const float barLeft = item->valueOffset * scaleX + centreX;
-        const float barRight = (item->valueOffset + bar * item->scale) * scaleX + centreX;
         if (mx < barLeft || mx > barRight) continue;
-        if (g_input.IsMouseButtonDown(0)) {
+        if (held) {
+            if (pressed) dragged_ = item;
             if (g_input.IsMouseClicked(0)) g_audio.Play(SOUND_MENU_SELECT, false);
             ApplySlider(static_cast<CImageMenuItem*>(item), mx);
         }

@@ -109,6 +109,8 @@ private:
     void ActivateSlot(CMenuItem* item, void (*operation)());
     void ApplySlider(CImageMenuItem* slider, float mx);
     CMenuItem* hovered_ = nullptr; // the item the hover sound last played for
+    CMenuItem* dragged_ = nullptr; // the slider whose bar the held button was pressed on
+    bool buttonWasDown_ = false;   // button 0 at the last hit test
     bool editorItem_ = false;      // [main] editor is nonzero
     bool confirmHeld_ = false;     // Enter or the left button is held from before the page opened
 };

@@ -31,7 +31,7 @@ bool CMenuSystem::Load() {
     for (CListNode* node = items->head; node != nullptr; node = node->next)
         delete static_cast<CMenuItem*>(node->data);
     items->Clear();
-    hovered_ = nullptr;
+    hovered_ = dragged_ = nullptr;
     const float width = static_cast<float>(g_app.mode.Width);
     const float height = static_cast<float>(g_app.mode.Height);
     CreateFont("Comic Sans MS", MENU_FONT_SIZE, width * 0.5f, height / 3.0f, MENU_LINE_SPACING);

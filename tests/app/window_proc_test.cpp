@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/app_test_support.h"
 #include "engine/kit_timer.h"
+#include "frontend/menu_pages.h"
+#include "platform/win32_temp_dir.h"
 
 namespace {
 HWND FakeWindow() {
@@ -125,4 +130,91 @@ TEST(WinMain, CloseEndsTheRunCleanly) {
     g_app.quit = 0;
     Win32Test_Reset();
     Win32Test_UseRealClock();
+}
+
+// However the game is ended in order, the settings of the run are in
+// config.cfg afterwards, written once.
+TEST(WinMain, EveryOrderlyEndStoresTheSettings) {
+    struct Case {
+        const char* name;
+        void (*end)();
+        bool writable;
+        int expectBoxes;
+    };
+    const Case cases[] = {
+        {"close button or a quit request", [] { PostMessageA(g_app.g_window, WM_CLOSE, 0, 0); }, true, 0},
+        {"Alt+F4", [] { PostMessageA(g_app.g_window, WM_SYSCOMMAND, SC_CLOSE, 0); }, true, 0},
+        {"exit page",
+         [] {
+             QuitGame();
+             PostMessageA(g_app.g_window, WM_CLOSE, 0, 0); // as the run loop does once quit is set
+         },
+         true, 0},
+        {"exit page, folder not writable: said once",
+         [] {
+             QuitGame();
+             PostMessageA(g_app.g_window, WM_CLOSE, 0, 0);
+         },
+         false, 1},
+        {"close button, folder not writable: said", [] { PostMessageA(g_app.g_window, WM_CLOSE, 0, 0); },
+         false, 1},
+    };
+    const int savedVolume = g_audio.musicVolume;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Win32TempDir dir;
+        // A folder in the file's place makes every write of it fail.
+        if (!c.writable) dir.MakeDir("config.cfg");
+        Win32Test_Reset();
+        D3D9Test_SetBackend(D3D9_BACKEND_NULL);
+        D3D9Test_ResetAdapter();
+        Win32Test_SetVirtualClock(1.0);
+        Win32Test_CaptureMessageBoxes(true);
+        g_app.windowed = 1;
+        ASSERT_TRUE(g_app.Create(GetModuleHandleA(nullptr), false));
+        g_audio.musicVolume = 37;
+        c.end();
+        EXPECT_EQ(0, g_app.Run());
+        EXPECT_EQ(nullptr, g_app.g_device) << "the window was destroyed and the game cleaned up";
+        EXPECT_EQ(c.expectBoxes, static_cast<int>(Win32Test_TakeMessageBoxes().size()));
+        if (c.writable) {
+            std::ifstream in(dir.root() / "config.cfg", std::ios::binary);
+            const std::string bytes(std::istreambuf_iterator<char>(in), {});
+            ASSERT_EQ(8u, bytes.size());
+            EXPECT_EQ(1, bytes[0]) << "windowed";
+            EXPECT_EQ(37, bytes[5]) << "music volume";
+        }
+        Win32Test_CaptureMessageBoxes(false);
+        g_app.quit = 0;
+        g_app.windowed = 0;
+        Win32Test_Reset();
+        Win32Test_UseRealClock();
+    }
+    g_audio.musicVolume = savedVolume;
+}
+
+// A quit message posted from anywhere ends the message loop without the
+// window's destruction, so the cleanup never runs and the global objects
+// release what they hold as the process ends: the platform they release it
+// into must still be there. The game runs in a process of its own, since
+// only a real end of the process destroys the globals.
+TEST(WinMainDeathTest, QuitMessageWithoutTheWindowsDestructionEndsTheProcessCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::filesystem::current_path(KORVANEL_GAME_DIR);
+            D3D9Test_SetBackend(D3D9_BACKEND_NULL);
+            D3D9Test_ResetAdapter();
+            Win32Test_SetVirtualClock(10.0);
+            Win32Test_CaptureMessageBoxes(true);
+            static int splashFrames = 0;
+            CFont::splashFrameHook = [] {
+                Win32Test_AdvanceVirtualClock(0.02);
+                if (++splashFrames == 60) PostQuitMessage(0);
+            };
+            const int result =
+                WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL);
+            std::exit(g_app.g_window != nullptr && splashFrames >= 60 ? result : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

@@ -7,6 +7,8 @@
 
 #include <set>
 
+#include "engine/font.h"
+
 using gamedata::IniFile;
 using gamedata::LoadIni;
 
@@ -391,6 +393,26 @@ TEST(MenuFiles, TextsLinkTheTree)
             }
         for (int i = 1; i <= 5; ++i) EXPECT_LE(Length(text("episodes", Item(i))), 16u) << Item(i);
         for (int i = 1; i <= 3; ++i) EXPECT_LE(Length(text("pads", Item(i))), 12u) << Item(i);
+    }
+}
+
+// A menu's title stands on a header plate as wide as the plate picture
+// (200 pixels at 1024 x 768, scaled with the mode as the text is); the title
+// keeps clear of the plate's rim on both sides.
+TEST(MenuFiles, TitlesLeaveRoomOnTheirPlates)
+{
+    constexpr float kTitleScale = 0.46f; // every menu item's scale
+    constexpr float kPlateWidth = 200.0f;
+    constexpr float kRoomEachSide = 12.0f;
+    for (const char* file : {"menu.ini", "menu_rus.ini"}) {
+        SCOPED_TRACE(file);
+        const IniFile ini = LoadIni(file);
+        for (const auto& [name, section] : ini.sections) {
+            const std::optional<std::string> title = ini.Get(name, "header");
+            if (!title) continue;
+            const float width = CFont::TextWidth(title->c_str(), !IsRussian(file)) * kTitleScale;
+            EXPECT_LE(width, kPlateWidth - 2 * kRoomEachSide) << name << ": " << *title;
+        }
     }
 }
 

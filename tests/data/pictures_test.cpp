@@ -390,3 +390,34 @@ TEST(Pictures, PaintingAgainGivesTheSameBytes) {
     }
     std::system(("rm -rf '" + again + "'").c_str());
 }
+
+// A glyph's cell width is its pen advance, so the columns of the cell that
+// show no ink are the space it leaves beside its neighbours in a word: the
+// same few pixels for every glyph, neither a gap ("Нас т ройки") nor a touch.
+TEST(GlyphTables, EachAdvanceFitsTheGlyphDrawnInItsCell) {
+    constexpr int kSeen = 64;                      // alpha a player sees
+    constexpr int kFewestSpace = 2, kMostSpace = 8;  // both sides together
+    for (const FontCase& f : Fonts()) {
+        SCOPED_TRACE(f.name);
+        Pixels p = ReadPng(f.picture);
+        ASSERT_TRUE(p.ok) << p.problem;
+        for (int i = 0; i < f.count; ++i) {
+            const GlyphEntry& g = f.table[i];
+            if (f.unpainted.count(g.code)) continue;
+            SCOPED_TRACE(testing::Message() << "code 0x" << std::hex << (g.code & 0xFF) << std::dec << ", advance "
+                                            << g.width);
+            int first = -1, last = -1;
+            for (int x = g.left; x < g.left + g.width; ++x)
+                for (int y = g.top; y < g.top + g.height; ++y)
+                    if (p.At(x, y)[3] >= kSeen) {
+                        if (first < 0) first = x;
+                        last = x;
+                        break;
+                    }
+            ASSERT_GE(first, 0) << "nothing drawn";
+            const int space = g.width - (last - first + 1);
+            EXPECT_GE(space, kFewestSpace) << "drawn " << last - first + 1;
+            EXPECT_LE(space, kMostSpace) << "drawn " << last - first + 1;
+        }
+    }
+}

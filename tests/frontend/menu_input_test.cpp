@@ -6,6 +6,18 @@
 
 namespace {
 constexpr float TOP_768 = 768.0f * 0.39215687f; // row 0 at 1024 x 768
+
+const std::pair<UINT, UINT> kDisplayModes[] = {{640, 480},   {800, 600},   {1024, 768}, {1152, 864},
+                                               {1280, 720},  {1280, 1024}, {1366, 768}, {1600, 1200},
+                                               {1680, 1050}, {1920, 1080}, {1920, 1200}};
+
+// A slider bar's two ends as the hit test finds them, in pixels.
+std::pair<float, float> BarEnds(const CImageMenuItem* slider) {
+    const float left = slider->valueOffset * g_menu->scaleX + g_menu->centreX;
+    const float right =
+        (slider->valueOffset + g_font.sliderLength * slider->scale) * g_menu->scaleX + g_menu->centreX;
+    return {left, right};
+}
 } // namespace
 
 TEST_F(MenuTest, RowsFollowTheLayoutRuleAndSkipTheHiddenContinueItem) {
@@ -339,15 +351,12 @@ TEST_F(MenuTest, DraggingASliderSetsItsSettingFromEdgeToEdge) {
 TEST_F(MenuTest, ASliderDraggedToItsRightEdgeGives100AtEveryMode) {
     LoadMenu();
     const UINT savedWidth = g_app.mode.Width, savedHeight = g_app.mode.Height;
-    const std::pair<UINT, UINT> modes[] = {{640, 480},   {800, 600},   {1024, 768}, {1152, 864},
-                                           {1280, 720},  {1280, 1024}, {1366, 768}, {1600, 1200},
-                                           {1680, 1050}, {1920, 1080}, {1920, 1200}};
     struct Point {
         float along; // of the bar, 0 at its left edge
         int percent;
     };
     const Point points[] = {{0.0f, 0}, {0.255f, 25}, {0.505f, 50}, {0.995f, 99}, {1.0f, 100}};
-    for (auto [w, h] : modes) {
+    for (auto [w, h] : kDisplayModes) {
         g_app.mode.Width = w;
         g_app.mode.Height = h;
         UpdateScreenLayout();
@@ -355,11 +364,7 @@ TEST_F(MenuTest, ASliderDraggedToItsRightEdgeGives100AtEveryMode) {
             for (int k : {1, 2}) {
                 CImageMenuItem* slider = static_cast<CImageMenuItem*>(Item(section, k));
                 g_menu->current = slider->parent;
-                // The bar's ends as the hit test finds them.
-                const float left = slider->valueOffset * g_menu->scaleX + g_menu->centreX;
-                const float right =
-                    (slider->valueOffset + g_font.sliderLength * slider->scale) * g_menu->scaleX +
-                    g_menu->centreX;
+                const auto [left, right] = BarEnds(slider);
                 for (const Point& p : points) {
                     SCOPED_TRACE(testing::Message() << w << " x " << h << ", slider " << section << "." << k
                                                     << " at " << p.along);
@@ -375,6 +380,76 @@ TEST_F(MenuTest, ASliderDraggedToItsRightEdgeGives100AtEveryMode) {
         }
         EXPECT_FLOAT_EQ(1.0f, g_paddle.mouseFactor) << "the mouse at its right edge";
         EXPECT_FLOAT_EQ(300.0f, g_paddle.keySpeed) << "the keys at their right edge";
+    }
+    g_app.mode.Width = savedWidth;
+    g_app.mode.Height = savedHeight;
+    g_paddle.keySpeed = 200.0f;
+    g_paddle.mouseFactor = 0.5f;
+}
+
+// The cursor moves on a grid that may miss the bar's ends, and a quick drag
+// leaves the bar between two samples: a drag begun on the bar still reaches
+// both ends.
+TEST_F(MenuTest, ADragBegunOnTheBarGivesAnEndsValueAtOrPastIt) {
+    LoadMenu();
+    const UINT savedWidth = g_app.mode.Width, savedHeight = g_app.mode.Height;
+    struct Spot {
+        float along;  // of the bar, 0 at its left end
+        float pixels; // then this far to the right
+    };
+    struct Case {
+        const char* name;
+        Spot press, moveTo;
+        bool held; // from the press to the move
+        int percent;
+    };
+    const Case cases[] = {
+        {"just past the right end", {0.5f, 0}, {1, 1.5f}, true, 100},
+        {"quickly far past the right end", {0.3f, 0}, {1, 300}, true, 100},
+        {"just past the left end", {0.5f, 0}, {0, -1.5f}, true, 0},
+        {"past the left end over the label", {0.7f, 0}, {0, -150}, true, 0},
+        {"pressed beside the bar: nothing", {1, 3}, {1, 6}, true, 50},
+        {"released before leaving: nothing", {0.5f, 0}, {1, 1.5f}, false, 50},
+    };
+    for (auto [w, h] : kDisplayModes) {
+        g_app.mode.Width = w;
+        g_app.mode.Height = h;
+        UpdateScreenLayout();
+        for (int section : {SECTION_AUDIO, SECTION_CONTROLS}) {
+            for (int k : {1, 2}) {
+                CImageMenuItem* slider = static_cast<CImageMenuItem*>(Item(section, k));
+                g_menu->current = slider->parent;
+                const auto [left, right] = BarEnds(slider);
+                const float y = g_menu->RowY(slider) + 5;
+                auto at = [&](Spot s) { return left + s.along * (right - left) + s.pixels; };
+                for (const Case& c : cases) {
+                    SCOPED_TRACE(testing::Message() << w << " x " << h << ", slider " << section << "." << k
+                                                    << ": " << c.name);
+                    MouseAt(at({0.505f, 0}), y, true); // 50 to begin with
+                    g_menu->HitTest(g_menu->current);
+                    MouseAt(at({0.505f, 0}), y, false);
+                    g_menu->HitTest(g_menu->current);
+                    MouseAt(at(c.press), y, true);
+                    g_menu->HitTest(g_menu->current);
+                    if (!c.held) {
+                        MouseAt(at(c.press), y, false);
+                        g_menu->HitTest(g_menu->current);
+                    }
+                    MouseAt(at(c.moveTo), y, c.held);
+                    g_menu->HitTest(g_menu->current);
+                    const int set = section == SECTION_CONTROLS
+                                        ? (k == 1 ? g_paddle.keySlider : g_paddle.mouseSlider)
+                                        : (k == 1 ? g_audio.musicVolume : g_audio.soundVolume);
+                    if (c.press.along == 0.5f && c.held) {
+                        EXPECT_FLOAT_EQ(c.percent == 100 ? right : left, slider->pointerX)
+                            << "the pointer stands at the end";
+                    }
+                    EXPECT_EQ(c.percent, set);
+                    MouseAt(at(c.moveTo), y, false);
+                    g_menu->HitTest(g_menu->current);
+                }
+            }
+        }
     }
     g_app.mode.Width = savedWidth;
     g_app.mode.Height = savedHeight;

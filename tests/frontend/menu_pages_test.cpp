@@ -393,11 +393,13 @@ TEST_F(MenuTest, HighScoreRowsFadeBlueHideEmptyScoresAndPulseRowZeroWithAScore) 
     g_font.textOffsetX = g_font.textOffsetY = 0.0f;
     g_font.textScale = 1.0f;
     const float nameX = 1024.0f * 0.46f - 185.0f, scoreX = 1024.0f * 0.46f + 167.0f;
+    // Row 0's pulsing texts stand higher than the row's plain ones; each row
+    // is told by its height band.
     auto rowDraws = [&](int row, float x) {
         std::vector<D3DCOLOR> colours;
-        const float y = (80.0f * row + 570.0f) * 0.46f;
+        const float top = (80.0f * row + 551.5f - 40.0f) * 0.46f, bottom = (80.0f * row + 570.0f) * 0.46f;
         for (const auto& call : recorder.calls)
-            if (call.texture == g_font.fontEnglish && std::abs(call.y - y) < 0.5f && call.x >= x &&
+            if (call.texture == g_font.fontEnglish && call.y > top && call.y < bottom + 0.5f && call.x >= x &&
                 call.x < x + 200.0f)
                 colours.push_back(call.colour);
         return colours;
@@ -449,6 +451,57 @@ TEST_F(MenuTest, HighScorePanelsAreAllDrawnBeforeAnyRowText) {
     ASSERT_EQ(10u, panelYs.size());
     for (int i = 0; i < 10; ++i) EXPECT_NEAR((80.0f * i + 551.5f) * 0.46f, panelYs[size_t(i)], 0.01f) << i;
     EXPECT_LT(lastPanel, firstText);
+}
+
+// However far the pulse has grown and bobbed, row 0's name and score end
+// above the second row's panel, at every display mode; at rest their
+// capitals stand on their own panel.
+TEST_F(MenuTest, RowZerosPulseStaysOffTheSecondRow) {
+    LoadMenu();
+    const UINT savedWidth = g_app.mode.Width, savedHeight = g_app.mode.Height;
+    constexpr float kInkBottom = 57.0f; // a glyph cell's last row is clear
+    constexpr float kCapitalTop = 10.0f; // capitals rise 33 rows above the baseline at row 43
+    for (int i = 0; i < 10; ++i) {
+        std::snprintf(g_files.names[i], sizeof g_files.names[i], "Agy");
+        std::snprintf(g_files.scores[i], sizeof g_files.scores[i], "%d", 98765 - i);
+    }
+    g_font.textAlpha = 200.0f; // row 0's pulse draws in this alpha
+    struct Pulse {
+        float scale, offsetY;
+    };
+    const std::pair<UINT, UINT> modes[] = {{640, 480}, {1024, 768}, {1280, 720}, {1920, 1200}};
+    for (auto [w, h] : modes) {
+        g_app.mode.Width = w;
+        g_app.mode.Height = h;
+        UpdateScreenLayout();
+        for (Pulse p : {Pulse{1.0f, 0.0f}, Pulse{1.2f, 8.0f}, Pulse{1.2f, 0.0f}, Pulse{1.0f, 8.0f}}) {
+            SCOPED_TRACE(testing::Message() << w << " x " << h << ", pulse " << p.scale << ", bob " << p.offsetY);
+            g_font.textScale = p.scale;
+            g_font.textOffsetY = p.offsetY;
+            recorder.calls.clear();
+            DrawHighScores(0.0f);
+            std::vector<float> panels;
+            int rowZeroGlyphs = 0;
+            for (const auto& call : recorder.calls)
+                if (call.texture == g_font.panelBack) panels.push_back(call.y);
+            ASSERT_EQ(10u, panels.size());
+            for (const auto& call : recorder.calls) {
+                if (call.texture != g_font.fontEnglish || (call.colour >> 24) != 200) continue;
+                ++rowZeroGlyphs;
+                EXPECT_LE(call.y + kInkBottom * call.scaleY, panels[1] + 0.01f);
+                if (p.scale == 1.0f && p.offsetY == 0.0f && w == 1024) {
+                    EXPECT_GE(call.y + kCapitalTop * call.scaleY, panels[0]);
+                }
+            }
+            EXPECT_EQ(3 + 5, rowZeroGlyphs) << "the name and the score of row 0 pulse";
+        }
+    }
+    g_app.mode.Width = savedWidth;
+    g_app.mode.Height = savedHeight;
+    UpdateScreenLayout();
+    g_font.textScale = 1.0f;
+    g_font.textOffsetY = 4.0f;
+    g_font.textAlpha = 256.0f;
 }
 
 TEST_F(MenuTest, TheTypedRowBlinksAnUnderscoreUntilTheFirstCharacter) {

@@ -273,6 +273,21 @@ TEST(D3DXMesh, BadFilesAreRefused) {
     }
     LoadedMesh missing("missing.x", device.get());
     EXPECT_EQ(D3DERR_NOTFOUND, missing.result);
+    // The one line on standard error names the file as the player's system
+    // names it, whatever separators the game wrote.
+    dir.Write("models/bad.x", "hello");
+    const std::pair<const char*, const char*> reports[] = {
+        {"models\\bad.x", "D3DXLoadMeshFromX: models/bad.x: "},
+        {"models\\scene\\missing.x", "D3DXLoadMeshFromX: cannot read models/scene/missing.x\n"},
+    };
+    for (auto [file, report] : reports) {
+        SCOPED_TRACE(file);
+        testing::internal::CaptureStderr();
+        LoadedMesh failed(file, device.get());
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(0u, said.find(report)) << said;
+        EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
+    }
     ID3DXMesh* mesh = nullptr;
     EXPECT_EQ(D3DERR_INVALIDCALL,
               D3DXLoadMeshFromXA("missing.x", 0, nullptr, nullptr, nullptr, nullptr, nullptr, &mesh));

@@ -194,6 +194,7 @@ TEST(D3DXTexture, FailuresGiveNegativeResults) {
         dir.Write("truncated.png", bytes.substr(0, bytes.size() / 2));
         dir.Write("truncated.jpg", "\xFF\xD8\xFF\xE0");
     }
+    dir.Write("pictures/garbage.png", "not a picture either");
     struct Case {
         const char* name;
         IDirect3DDevice9* device;
@@ -209,6 +210,9 @@ TEST(D3DXTexture, FailuresGiveNegativeResults) {
         {"truncated PNG", device.get(), "truncated.png", D3DXERR_INVALIDDATA, "truncated.png"},
         {"truncated JPEG", device.get(), "truncated.jpg", D3DXERR_INVALIDDATA, "truncated.jpg"},
         {"a folder", device.get(), ".", D3DERR_NOTFOUND, "cannot read ."},
+        // Named as the player's system names it, not as the game wrote it.
+        {"not a picture, named the game's way", device.get(), "pictures\\garbage.png", D3DXERR_INVALIDDATA,
+         "D3DXCreateTextureFromFile: pictures/garbage.png: "},
         {"no device", nullptr, "whole.png", D3DERR_INVALIDCALL, ""},
     };
     for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 
 #include "platform/d3dx9/file_access.h"
 #include "platform/d3dx9/mesh_object.h"
+#include "platform/win32/path_map.h"
 
 namespace {
 
@@ -58,14 +59,14 @@ HRESULT WINAPI D3DXLoadMeshFromXA(LPCSTR fileName, DWORD options, LPDIRECT3DDEVI
 
     std::string text;
     if (!ReadWholeFile(fileName, text)) {
-        std::fprintf(stderr, "D3DXLoadMeshFromX: cannot read %s\n", fileName);
+        std::fprintf(stderr, "D3DXLoadMeshFromX: cannot read %s\n", MapPath(fileName).c_str());
         return D3DERR_NOTFOUND;
     }
     std::vector<XMesh> parts;
     MeshData data;
     std::string error;
     if (!ParseXFile(text, parts, error) || !BuildMeshData(parts, data, error)) {
-        std::fprintf(stderr, "D3DXLoadMeshFromX: %s: %s\n", fileName, error.c_str());
+        std::fprintf(stderr, "D3DXLoadMeshFromX: %s: %s\n", MapPath(fileName).c_str(), error.c_str());
         return D3DXERR_INVALIDDATA;
     }
 

@@ -133,12 +133,12 @@ HRESULT WINAPI D3DXCreateTextureFromFileExA(LPDIRECT3DDEVICE9 device, LPCSTR src
         // read is a fault in the game folder.
         std::error_code ignored;
         if (std::filesystem::exists(MapPath(srcFile), ignored))
-            std::fprintf(stderr, "D3DXCreateTextureFromFile: cannot read %s\n", srcFile);
+            std::fprintf(stderr, "D3DXCreateTextureFromFile: cannot read %s\n", MapPath(srcFile).c_str());
         return D3DERR_NOTFOUND;
     }
     DecodedImage image;
     if (!DecodeImage(bytes, image, error)) {
-        std::fprintf(stderr, "D3DXCreateTextureFromFile: %s: %s\n", srcFile, error.c_str());
+        std::fprintf(stderr, "D3DXCreateTextureFromFile: %s: %s\n", MapPath(srcFile).c_str(), error.c_str());
         return D3DXERR_INVALIDDATA;
     }
     if (srcInfo) {

@@ -22,9 +22,11 @@ struct Mixer {
     bool timerClock = false;
 };
 
+// Never destroyed: a global object of the game may still free its channels
+// while the process ends, after every static of ours would have gone.
 Mixer& TheMixer() {
-    static Mixer mixer;
-    return mixer;
+    static Mixer* const mixer = new Mixer;
+    return *mixer;
 }
 
 bool FileExists(const char* path) {
