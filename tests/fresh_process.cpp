@@ -2,6 +2,7 @@
 // belongs in KeepStartValues; a global subsystem object in RenewSubsystems.
 #include "fresh_process.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <new>
@@ -160,6 +161,11 @@ void RenewSubsystems() {
 void ResetPlatform() {
     Win32Test_TakeMessageBoxes();
     Win32Test_CaptureMessageBoxes(false);
+    Win32Test_ShowMessageBoxesWith(nullptr);
+    Win32Test_FailWindowCreation(false);
+    // Draws merge unless the environment turned that off, as in a new process.
+    const char* merge = std::getenv("KORVANEL_MERGE_DRAWS");
+    D3D9Test_SetDrawMerging(!(merge && std::strcmp(merge, "0") == 0));
     Win32Test_TakeShellOpens();
     DInputTest_Reset();
     Win32Test_Reset();

@@ -13,6 +13,11 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("KORVANEL_HEADLESS", "1", 0);
+    // Mesa's software renderer draws a frame's tiles on worker threads, and
+    // on a busy machine a tile now and then comes back without some of its
+    // draws, so two draws of one still scene differ. Drawn on the calling
+    // thread, the same frame gives the same pixels every time.
+    setenv("LP_NUM_THREADS", "0", 0);
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(NewFreshProcessListener());
     const int result = RUN_ALL_TESTS();

@@ -22,9 +22,10 @@ struct Win32TestMessageBox {
 void Win32Test_CaptureMessageBoxes(bool capture);
 std::vector<Win32TestMessageBox> Win32Test_TakeMessageBoxes();
 // While set (and not capturing), boxes are shown as on a desktop, by this
-// function run in the box's own process: true means the box was answered.
-// Null goes back to the display's own boxes.
-void Win32Test_ShowMessageBoxesWith(bool (*show)(const char* caption, const char* text));
+// function run in the box's own process, told the icon the desktop's box
+// would show (MB_ICONERROR, MB_ICONWARNING or MB_ICONINFORMATION): true means
+// the box was answered. Null goes back to the display's own boxes.
+void Win32Test_ShowMessageBoxesWith(bool (*show)(const char* caption, const char* text, UINT icon));
 
 // The URLs ShellExecuteA accepted while nothing could be launched (headless).
 std::vector<std::string> Win32Test_TakeShellOpens();

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/win32_temp_dir.h"
+
 extern char** environ;
 
 namespace {
@@ -26,11 +28,11 @@ constexpr auto POLL = std::chrono::milliseconds(20);
 
 class GameProcess {
 public:
-    // Starts the game in its folder with these variables added to ours; its
-    // standard error goes to a file.
-    GameProcess(const std::vector<std::string>& variables, const std::filesystem::path& errors) {
-        const std::filesystem::path folder = KORVANEL_GAME_DIR;
-        const std::string program = (folder / "korvanel").string();
+    // Starts the game from a directory (its own folder unless told) with
+    // these variables added to ours; its standard error goes to a file.
+    GameProcess(const std::vector<std::string>& variables, const std::filesystem::path& errors,
+                const std::filesystem::path& startIn = KORVANEL_GAME_DIR) {
+        const std::string program = (std::filesystem::path(KORVANEL_GAME_DIR) / "korvanel").string();
         std::vector<std::string> environment = variables;
         for (char** e = environ; *e != nullptr; ++e)
             environment.push_back(*e); // the first of a name wins, so ours come first
@@ -43,7 +45,7 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const std::filesystem::path previous = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
+        std::filesystem::current_path(startIn);
         if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid_ = -1;
         std::filesystem::current_path(previous);
         posix_spawn_file_actions_destroy(&actions);
@@ -133,4 +135,25 @@ TEST(GameProcess, WithoutAUsableVideoDriverTheGameSaysSoAndEnds) {
     EXPECT_EQ(1, WEXITSTATUS(game.status()));
     EXPECT_NE(std::string::npos, ReadAll(errors).find("The game window could not be made"))
         << ReadAll(errors);
+}
+
+// Started from another directory, the game still finds its data: it starts
+// without a word and ends on request. Whatever it could not find it would
+// have reported in a box, printed to standard error as "caption: text".
+TEST(GameProcess, StartedFromAnotherDirectoryTheGameFindsItsData) {
+    const std::filesystem::path errors = ErrorsFile("elsewhere_errors.txt");
+    const Win32TempDir elsewhere;
+    {
+        GameProcess game({"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "KORVANEL_HEADLESS=1"}, errors,
+                         elsewhere.root());
+        ASSERT_GT(game.pid(), 0);
+        ASSERT_TRUE(game.WaitUntilHandled(SIGTERM)) << ReadAll(errors);
+        // The request is heard in the run loop, once the start-up has loaded everything.
+        kill(game.pid(), SIGTERM);
+        ASSERT_TRUE(game.WaitForEnd()) << "SIGTERM did not end the game";
+        ASSERT_TRUE(WIFEXITED(game.status()));
+    }
+    const std::string said = ReadAll(errors);
+    EXPECT_TRUE(said.empty()) << said.substr(0, 300);
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere.root())) << "the game wrote where it was started";
 }

@@ -235,6 +235,30 @@ TEST_F(BallHits, AFragileNeighbourHitAgainWhileItWaitsDropsItsBonusOnce) {
     EXPECT_EQ(1, FallingBonuses()) << "the second hit drops nothing";
 }
 
+// A block destroyed beside a fragile block that already waits to burst
+// leaves it waiting: it burst once, when the first spread reached it.
+TEST_F(BallHits, ASpreadPassesOverAFragileNeighbourThatAlreadyWaits) {
+    g_balls.kind = BALL_SMALL_RED;
+    constexpr D3DCOLOR GREEN = 0xFF20E040;
+    Block(5, 5, 0);
+    CBlock* fragile = Block(4, 5, 0, CODE_FRAGILE_1, 1, GREEN);
+    auto greenBursts = [] {
+        int n = 0;
+        for (CExplosion* e : Explosions())
+            n += BurstColour(e) == (GREEN & 0x00FFFFFF);
+        return n;
+    };
+    StrikeFromBelow();
+    ASSERT_EQ((std::vector<CBlock*>{fragile}), Blocks());
+    ASSERT_EQ(1, greenBursts());
+    Block(5, 5, 0); // another block where the first one stood
+    g_balls.Clear();
+    StrikeFromBelow();
+    EXPECT_EQ((std::vector<CBlock*>{fragile}), Blocks());
+    EXPECT_EQ(1, greenBursts()) << "it does not burst a second time";
+    EXPECT_FLOAT_EQ(0.2f, fragile->dyingTime) << "it still waits out its dying time";
+}
+
 TEST_F(BallHits, OnlyTheFirstBlockInListOrderIsHit) {
     for (bool rightFirst : {false, true}) {
         SCOPED_TRACE(rightFirst ? "right block listed first" : "left block listed first");

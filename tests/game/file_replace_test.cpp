@@ -2,11 +2,14 @@
 // byte on the disk before it is renamed over the old file, and the rename is
 // put on the disk too.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "game/file_replace.h"
+#include "platform/win32.h"
 #include "platform/win32_temp_dir.h"
 #include "platform/win32_testing.h"
 
@@ -33,4 +36,24 @@ TEST(FileReplace, NewBytesReachTheDiskBeforeTheRename) {
         ASSERT_TRUE(ReadFileBytes(c.file, read));
         EXPECT_EQ(bytes, read);
     }
+}
+
+// A commit is the bytes on the disk, not only out of the program's buffer: a
+// stream that has no disk under it (a pipe) cannot be committed.
+TEST(FileReplace, ACommitPutsTheBytesOnTheDisk) {
+    Win32TempDir dir;
+    FILE* file = std::fopen("plain.dat", "wb");
+    ASSERT_NE(nullptr, file);
+    std::fputs("bytes", file);
+    EXPECT_TRUE(Win32_CommitFile(file));
+    std::fclose(file);
+
+    int ends[2];
+    ASSERT_EQ(0, pipe(ends));
+    FILE* pipeEnd = fdopen(ends[1], "wb");
+    ASSERT_NE(nullptr, pipeEnd);
+    std::fputs("bytes", pipeEnd);
+    EXPECT_FALSE(Win32_CommitFile(pipeEnd)) << "the bytes were only handed on";
+    std::fclose(pipeEnd);
+    close(ends[0]);
 }

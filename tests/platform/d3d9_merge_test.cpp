@@ -53,7 +53,9 @@ template <class T> void Fill(T* buffer, const void* data, UINT bytes) {
 struct D3D9Merge : D3D9Fixture {
     // Two meshes in buffers of their own, as two block meshes are.
     IDirect3DVertexBuffer9 *cubeVertices = nullptr, *slabVertices = nullptr, *quadVertices = nullptr;
+    IDirect3DVertexBuffer9* otherQuadVertices = nullptr; // a second dynamic buffer of two quads
     IDirect3DIndexBuffer9 *cubeIndices = nullptr, *slabIndices = nullptr;
+    IDirect3DIndexBuffer9* quadIndices = nullptr; // 0 to 5: one quad of six vertices
     IDirect3DTexture9* texture = nullptr;
     UINT cubeVertexCount = 0;
 
@@ -84,6 +86,13 @@ struct D3D9Merge : D3D9Fixture {
         ASSERT_EQ(device->CreateVertexBuffer(12 * sizeof(ColourVertex), D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY,
                                              kColourFvf, D3DPOOL_DEFAULT, &quadVertices, nullptr),
                   D3D_OK);
+        ASSERT_EQ(device->CreateVertexBuffer(12 * sizeof(ColourVertex), D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY,
+                                             kColourFvf, D3DPOOL_DEFAULT, &otherQuadVertices, nullptr),
+                  D3D_OK);
+        const uint16_t quad[6] = {0, 1, 2, 3, 4, 5};
+        ASSERT_EQ(device->CreateIndexBuffer(sizeof quad, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &quadIndices, nullptr),
+                  D3D_OK);
+        Fill(quadIndices, quad, sizeof quad);
         ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
         SetTexels(0xFFFFFFFF);
     }
@@ -96,8 +105,9 @@ struct D3D9Merge : D3D9Fixture {
         }
         for (IUnknown* object :
              {static_cast<IUnknown*>(cubeVertices), static_cast<IUnknown*>(slabVertices),
-              static_cast<IUnknown*>(quadVertices), static_cast<IUnknown*>(cubeIndices),
-              static_cast<IUnknown*>(slabIndices), static_cast<IUnknown*>(texture)})
+              static_cast<IUnknown*>(quadVertices), static_cast<IUnknown*>(otherQuadVertices),
+              static_cast<IUnknown*>(cubeIndices), static_cast<IUnknown*>(slabIndices),
+              static_cast<IUnknown*>(quadIndices), static_cast<IUnknown*>(texture)})
             if (object) object->Release();
         D3D9Fixture::TearDown();
     }
@@ -112,9 +122,10 @@ struct D3D9Merge : D3D9Fixture {
     }
 
     // Two quads: the second smaller and in the colour's complement.
-    void FillQuads(D3DCOLOR colour) {
+    void FillQuads(D3DCOLOR colour) { FillQuads(quadVertices, colour); }
+    void FillQuads(IDirect3DVertexBuffer9* buffer, D3DCOLOR colour) {
         ColourVertex* v = nullptr;
-        ASSERT_EQ(quadVertices->Lock(0, 0, reinterpret_cast<void**>(&v), D3DLOCK_DISCARD), D3D_OK);
+        ASSERT_EQ(buffer->Lock(0, 0, reinterpret_cast<void**>(&v), D3DLOCK_DISCARD), D3D_OK);
         for (int quad = 0; quad < 2; ++quad) {
             const float h = quad ? 0.3f : 0.5f;
             const D3DCOLOR c = quad ? colour ^ 0x00FFFFFF : colour;
@@ -124,7 +135,7 @@ struct D3D9Merge : D3D9Fixture {
             for (int i = 0; i < 6; ++i)
                 v[6 * quad + i] = corners[order[i]];
         }
-        quadVertices->Unlock();
+        buffer->Unlock();
     }
 
     static D3DMATRIX World(float scale, float yaw, float pitch, float x, float y, float z) {
@@ -138,6 +149,14 @@ struct D3D9Merge : D3D9Fixture {
         return m;
     }
 
+    // A left-handed perspective projection, zoomed by the factor.
+    D3DMATRIX Projection(float zoom) const {
+        D3DMATRIX proj{};
+        const float ys = zoom / std::tan(0.5f), xs = ys * height / width, zn = 1.0f, zf = 100.0f;
+        proj._11 = xs, proj._22 = ys, proj._33 = zf / (zf - zn), proj._34 = 1.0f, proj._43 = -zn * zf / (zf - zn);
+        return proj;
+    }
+
     // Cubes in overlapping rows, blended in their order, then quads from a
     // dynamic buffer, with state changes, a texture change, a buffer lock and
     // a cleared depth buffer in the middle.
@@ -147,9 +166,7 @@ struct D3D9Merge : D3D9Fixture {
         device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF203040, 1.0f, 0);
         device->BeginScene();
-        D3DMATRIX proj{};
-        const float ys = 1.0f / std::tan(0.5f), xs = ys * height / width, zn = 1.0f, zf = 100.0f;
-        proj._11 = xs, proj._22 = ys, proj._33 = zf / (zf - zn), proj._34 = 1.0f, proj._43 = -zn * zf / (zf - zn);
+        const D3DMATRIX proj = Projection(1.0f);
         D3DMATRIX view = World(1.0f, 0.15f, 0.1f, 0.0f, 0.0f, 0.0f);
         device->SetTransform(D3DTS_PROJECTION, &proj);
         device->SetTransform(D3DTS_VIEW, &view);
@@ -216,39 +233,205 @@ struct D3D9Merge : D3D9Fixture {
         }
         device->EndScene();
     }
+
+    // Small draws alike enough to merge, with a change between them of
+    // something every draw of a merged run shares: the view, the projection,
+    // the viewport, a light, which lights are on, a texture stage's constant,
+    // a sampler state and the release of a mesh buffer; then draws that look
+    // alike but read other vertices: two dynamic buffers back to back, two
+    // offsets into one stream and two base vertices.
+    void DrawChangingScene() {
+        SetTexels(0xFFFFFFFF);
+        device->SetTexture(0, nullptr);
+        device->SetViewport(&fullViewport);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF203040, 1.0f, 0);
+        // Two more cube meshes in the shared buffers, the first released mid-run.
+        std::vector<LitVertex> vertices;
+        std::vector<uint16_t> indices;
+        Cube(vertices, indices);
+        const UINT vbytes = UINT(vertices.size() * sizeof(LitVertex));
+        IDirect3DVertexBuffer9 *released = nullptr, *kept = nullptr;
+        for (IDirect3DVertexBuffer9** b : {&released, &kept}) {
+            ASSERT_EQ(device->CreateVertexBuffer(vbytes, 0, kLitFvf, D3DPOOL_MANAGED, b, nullptr), D3D_OK);
+            Fill(*b, vertices.data(), vbytes);
+        }
+        device->BeginScene();
+        const D3DMATRIX proj = Projection(1.0f), closer = Projection(1.15f);
+        const D3DMATRIX view = World(1.0f, 0.15f, 0.1f, 0.0f, 0.0f, 0.0f),
+                        turned = World(1.0f, 0.05f, -0.08f, 0.4f, 0.2f, 0.0f);
+        device->SetTransform(D3DTS_PROJECTION, &proj);
+        device->SetTransform(D3DTS_VIEW, &view);
+        D3DLIGHT9 white{};
+        white.Type = D3DLIGHT_POINT;
+        white.Diffuse = white.Specular = {1, 1, 1, 1};
+        white.Position = {-2, 3, -4};
+        white.Range = 100;
+        white.Attenuation0 = 0.8f;
+        D3DLIGHT9 red = white, green = white;
+        red.Diffuse = {1, 0.2f, 0.1f, 1};
+        green.Diffuse = {0.1f, 1, 0.2f, 1};
+        green.Position = {3, -2, -3};
+        device->SetLight(0, &white);
+        device->SetLight(2, &green);
+        device->LightEnable(0, TRUE);
+        device->LightEnable(2, FALSE);
+        device->SetRenderState(D3DRS_LIGHTING, TRUE);
+        device->SetRenderState(D3DRS_AMBIENT, 0x00202020);
+        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+        device->SetFVF(kLitFvf);
+        device->SetStreamSource(0, cubeVertices, 0, sizeof(LitVertex));
+        device->SetIndices(cubeIndices);
+        D3DMATERIAL9 m{};
+        m.Diffuse = m.Ambient = {0.8f, 0.8f, 0.8f, 1};
+        device->SetMaterial(&m);
+        int place = 0;
+        auto cube = [&] {
+            const D3DMATRIX world =
+                World(0.7f, 0.5f + 0.3f * place, 0.4f, -4.0f + 1.1f * (place % 8), 2.6f - 1.4f * (place / 8), 8.0f);
+            ++place;
+            device->SetTransform(D3DTS_WORLD, &world);
+            ASSERT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, cubeVertexCount, 0, 12), D3D_OK);
+        };
+        cube();
+        cube();
+        device->SetTransform(D3DTS_VIEW, &turned);
+        cube();
+        cube();
+        device->SetTransform(D3DTS_PROJECTION, &closer);
+        cube();
+        cube();
+        D3DVIEWPORT9 inset = fullViewport;
+        inset.X = 12, inset.Y = 8, inset.Width = width - 30, inset.Height = height - 20;
+        device->SetViewport(&inset);
+        cube();
+        cube();
+        device->SetViewport(&fullViewport);
+        cube();
+        device->SetLight(0, &red);
+        cube();
+        cube();
+        device->LightEnable(0, FALSE); // the same kind of light in another slot
+        device->LightEnable(2, TRUE);
+        cube();
+        cube();
+        device->SetStreamSource(0, released, 0, sizeof(LitVertex));
+        cube();
+        device->SetStreamSource(0, kept, 0, sizeof(LitVertex));
+        cube();
+        device->SetStreamSource(0, nullptr, 0, 0);
+        released->Release();
+        device->SetStreamSource(0, kept, 0, sizeof(LitVertex));
+        cube();
+
+        // Textured quads tinted by the stage's constant, magnified.
+        device->SetRenderState(D3DRS_LIGHTING, FALSE);
+        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        device->SetTexture(0, texture);
+        device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+        device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_CONSTANT);
+        device->SetTextureStageState(0, D3DTSS_CONSTANT, 0xFFFFC040);
+        device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+        device->SetFVF(kColourFvf);
+        FillQuads(0xFF40FF80);
+        FillQuads(otherQuadVertices, 0xFFFF4080);
+        device->SetStreamSource(0, quadVertices, 0, sizeof(ColourVertex));
+        place = 0;
+        auto quad = [&](auto draw) {
+            const D3DMATRIX world = World(1.0f, 0.0f, 0.0f, -4.0f + 1.1f * (place % 8), -0.6f - 1.4f * (place / 8), 8.0f);
+            ++place;
+            device->SetTransform(D3DTS_WORLD, &world);
+            ASSERT_EQ(draw(), D3D_OK);
+        };
+        auto first = [&] { return device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2); };
+        quad(first);
+        quad(first);
+        device->SetTextureStageState(0, D3DTSS_CONSTANT, 0xFF60A0FF);
+        quad(first);
+        quad(first);
+        device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+        quad(first);
+        quad(first);
+        // Vertex colours from here on.
+        device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+        device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+        quad(first);
+        device->SetStreamSource(0, otherQuadVertices, 0, sizeof(ColourVertex));
+        quad(first);
+        device->SetStreamSource(0, quadVertices, 0, sizeof(ColourVertex));
+        quad(first);
+        device->SetStreamSource(0, quadVertices, 6 * sizeof(ColourVertex), sizeof(ColourVertex));
+        quad(first);
+        device->SetStreamSource(0, quadVertices, 0, sizeof(ColourVertex));
+        device->SetIndices(quadIndices);
+        quad([&] { return device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 6, 0, 2); });
+        quad([&] { return device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 6, 0, 6, 0, 2); });
+        device->EndScene();
+        device->SetStreamSource(0, nullptr, 0, 0);
+        device->SetIndices(nullptr);
+        device->SetTexture(0, nullptr);
+        device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+        device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_CURRENT);
+        device->SetLight(0, &white);
+        device->LightEnable(0, TRUE);
+        device->LightEnable(2, FALSE);
+        kept->Release();
+    }
+
+    // The scene drawn draw by draw and merged; the two pictures are compared.
+    void DrawBothWays(void (D3D9Merge::*scene)(), D3D9SceneStats& single, D3D9SceneStats& merged) {
+        D3D9Test_SetDrawMerging(false);
+        (this->*scene)();
+        single = D3D9Test_GetSceneStats(device);
+        const std::vector<uint32_t> expected = Pixels();
+        D3D9Test_SetDrawMerging(true);
+        (this->*scene)();
+        merged = D3D9Test_GetSceneStats(device);
+        const std::vector<uint32_t> actual = Pixels();
+
+        EXPECT_EQ(single.draws, single.glDraws) << "unmerged, every draw is its own";
+        EXPECT_EQ(single.draws, merged.draws);
+        EXPECT_EQ(single.primitives, merged.primitives);
+        ASSERT_EQ(expected.size(), actual.size());
+        size_t differing = 0, first = 0;
+        for (size_t i = 0; i < expected.size(); ++i)
+            if (expected[i] != actual[i] && differing++ == 0) first = i;
+        EXPECT_EQ(0u, differing) << "first at x " << first % width << ", y " << first / width << ": "
+                                 << std::hex << actual[first] << " instead of " << expected[first];
+        // The scene is not one flat colour: the comparison means something.
+        size_t changed = 0;
+        for (uint32_t p : expected)
+            changed += p != expected[0];
+        EXPECT_GT(changed, expected.size() / 4);
+    }
+
+    D3DVIEWPORT9 fullViewport{0, 0, 160, 120, 0.0f, 1.0f};
 };
 
 TEST_F(D3D9Merge, MergedDrawsGiveTheSamePixels) {
-    D3D9Test_SetDrawMerging(false);
-    DrawScene();
-    const D3D9SceneStats single = D3D9Test_GetSceneStats(device);
-    const std::vector<uint32_t> expected = Pixels();
-    D3D9Test_SetDrawMerging(true);
-    DrawScene();
-    const D3D9SceneStats merged = D3D9Test_GetSceneStats(device);
-    const std::vector<uint32_t> actual = Pixels();
-
-    EXPECT_EQ(64u, single.draws);
-    EXPECT_EQ(single.draws, single.glDraws) << "unmerged, every draw is its own";
-    EXPECT_EQ(single.draws, merged.draws);
-    EXPECT_EQ(single.primitives, merged.primitives);
-
-    ASSERT_EQ(expected.size(), actual.size());
-    size_t differing = 0, first = 0;
-    for (size_t i = 0; i < expected.size(); ++i)
-        if (expected[i] != actual[i] && differing++ == 0) first = i;
-    EXPECT_EQ(0u, differing) << "first at x " << first % width << ", y " << first / width << ": "
-                             << std::hex << actual[first] << " instead of " << expected[first];
-    // The scene is not one flat colour: the comparison means something.
-    size_t changed = 0;
-    for (uint32_t p : expected)
-        changed += p != expected[0];
-    EXPECT_GT(changed, expected.size() / 4);
-    SaveOnFailure("MergedDrawsGiveTheSamePixels");
-    if (merged.glDraws == merged.draws) GTEST_SKIP() << "this OpenGL has no per-draw index: nothing merged";
-    // Three runs of cubes and slabs (two cull changes), three of quads (a
-    // refill and a texture change).
-    EXPECT_EQ(6u, merged.glDraws);
+    struct Case {
+        const char* name;
+        void (D3D9Merge::*scene)();
+        UINT draws, glDraws; // merged
+    };
+    const Case cases[] = {
+        // Three runs of cubes and slabs (two cull changes), three of quads (a
+        // refill and a texture change).
+        {"BlendedCubesAndRefilledQuads", &D3D9Merge::DrawScene, 64, 6},
+        // Cubes: runs of 2, 2, 2, 2, 1, 2 and 4 (the two new meshes lie in the
+        // first one's GL buffer) up to the release, then 1; quads: 2, 2, 2, one
+        // for each buffer or offset of its own, and one for the two base vertices.
+        {"SharedStateChangesAndOtherVertices", &D3D9Merge::DrawChangingScene, 28, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        D3D9SceneStats single, merged;
+        DrawBothWays(c.scene, single, merged);
+        EXPECT_EQ(c.draws, single.draws);
+        SaveOnFailure(c.name);
+        if (merged.glDraws == merged.draws) GTEST_SKIP() << "this OpenGL has no per-draw index: nothing merged";
+        EXPECT_EQ(c.glDraws, merged.glDraws);
+    }
 }
 
 } // namespace

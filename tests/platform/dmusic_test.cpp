@@ -366,6 +366,20 @@ TEST_F(MusicTest, MidiMusicEndsWithItsFile) {
     delete mid;
 }
 
+// The music clock counts the sound sent to the device, 44100 frames of two
+// 16-bit channels a second: a clock that left out a channel would end every
+// track half way through.
+TEST_F(MusicTest, TheMusicClockCountsEveryChannelOfTheSoundSent) {
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_NE(0, Mix_QuerySpec(&frequency, &format, &channels));
+    ASSERT_EQ(44100, frequency);
+    ASSERT_EQ(2, channels);
+    ASSERT_EQ(AUDIO_S16SYS, format);
+    EXPECT_DOUBLE_EQ(1.0, DMusicTest_SecondsOfSound(176400));
+    EXPECT_DOUBLE_EQ(0.25, DMusicTest_SecondsOfSound(44100));
+}
+
 // The instruments are the TimGM6mb sound font's, played by FluidSynth; the
 // Timidity patches are only there for a machine without the sound font.
 TEST_F(MusicTest, MidiPlaysThroughFluidSynthWithTheSoundFont) {

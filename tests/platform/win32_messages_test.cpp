@@ -299,20 +299,20 @@ TEST(Win32Quit, QuitRequestWithoutAWindowEndsTheLoop) {
 }
 
 namespace {
-bool AnswerAtOnce(const char*, const char*) {
+bool AnswerAtOnce(const char*, const char*, UINT) {
     return true;
 }
-bool CannotShow(const char*, const char*) {
+bool CannotShow(const char*, const char*, UINT) {
     return false;
 }
 // The box asks the game to quit, as a SIGTERM from outside would, and then
 // waits for an answer that never comes.
-bool QuitWhileShown(const char*, const char*) {
+bool QuitWhileShown(const char*, const char*, UINT) {
     kill(getppid(), SIGTERM);
     for (;;)
         pause();
 }
-bool NeverAnswer(const char*, const char*) {
+bool NeverAnswer(const char*, const char*, UINT) {
     for (;;)
         pause();
 }
@@ -327,7 +327,7 @@ TEST_F(Win32Messages, MessageBoxEndsOnAnAnswerOrAQuitRequest) {
     ASSERT_NE(SIG_DFL, current.sa_handler) << "SDL turns SIGTERM into its quit event";
     struct Case {
         const char* name;
-        bool (*show)(const char*, const char*);
+        bool (*show)(const char*, const char*, UINT);
         bool quitBefore;
         bool expectPrinted;
         int expectQuitCode; // -1: the window stays
@@ -351,6 +351,38 @@ TEST_F(Win32Messages, MessageBoxEndsOnAnAnswerOrAQuitRequest) {
         EXPECT_EQ(c.expectQuitCode, PumpAndDispatch());
         if (c.expectQuitCode != -1) window = nullptr;
     }
+}
+
+namespace {
+UINT g_iconToAnswer = 0; // read in the box's process, a copy of this one
+bool AnswerOnlyThatIcon(const char*, const char*, UINT icon) {
+    return icon == g_iconToAnswer;
+}
+} // namespace
+
+// A box on the desktop shows the icon its type asks for; one shown with
+// another icon goes unanswered here and leaves its text on standard error.
+TEST_F(Win32Messages, MessageBoxShowsTheIconItsTypeAsksFor) {
+    struct Case {
+        const char* name;
+        UINT type;
+        UINT icon;
+    };
+    const Case cases[] = {
+        {"error", MB_ICONERROR, MB_ICONERROR},
+        {"error with its OK button named", MB_OK | MB_ICONERROR, MB_ICONERROR},
+        {"warning", MB_ICONWARNING, MB_ICONWARNING},
+        {"information", MB_ICONINFORMATION, MB_ICONINFORMATION},
+    };
+    Win32Test_ShowMessageBoxesWith(AnswerOnlyThatIcon);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_iconToAnswer = c.icon;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(IDOK, MessageBoxA(window, "Could't load the level", "Korvanel", c.type));
+        EXPECT_EQ("", testing::internal::GetCapturedStderr()) << "shown with another icon";
+    }
+    Win32Test_ShowMessageBoxesWith(nullptr);
 }
 
 TEST_F(Win32Messages, MouseMotion) {

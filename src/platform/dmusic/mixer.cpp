@@ -73,6 +73,12 @@ int BytesPerSecond() {
     if (Mix_QuerySpec(&frequency, &format, &channels) == 0) return 0;
     return frequency * channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
 }
+
+// Mixed bytes as time: every channel of every sample frame is in the count.
+double SecondsOfSound(uint64_t bytes) {
+    const int perSecond = TheMixer().bytesPerSecond;
+    return perSecond > 0 ? static_cast<double>(bytes) / perSecond : 0.0;
+}
 } // namespace
 
 bool DMusic_AcquireMixer() {
@@ -173,8 +179,11 @@ double DMusic_MusicClock() {
         QueryPerformanceFrequency(&frequency);
         return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
     }
-    if (m.bytesPerSecond <= 0) return 0.0;
-    return static_cast<double>(m.bytesMixed.load(std::memory_order_relaxed)) / m.bytesPerSecond;
+    return SecondsOfSound(m.bytesMixed.load(std::memory_order_relaxed));
+}
+
+double DMusicTest_SecondsOfSound(uint64_t bytes) {
+    return SecondsOfSound(bytes);
 }
 
 void DMusicTest_UseTimerForMusicClock(bool on) {

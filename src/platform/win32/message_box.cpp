@@ -40,7 +40,14 @@ bool NoDisplay() {
 }
 
 // Test hook: boxes are shown as on a desktop, by this in the box's process.
-bool (*g_testShower)(const char* caption, const char* text) = nullptr;
+bool (*g_testShower)(const char* caption, const char* text, UINT icon) = nullptr;
+
+// The icon a box of these SDL flags shows, as a Win32 box type names it.
+UINT IconOf(Uint32 flags) {
+    if (flags & SDL_MESSAGEBOX_ERROR) return MB_ICONERROR;
+    if (flags & SDL_MESSAGEBOX_WARNING) return MB_ICONWARNING;
+    return MB_ICONINFORMATION;
+}
 
 constexpr Uint32 QUIT_POLL_MS = 20;
 constexpr const char* BOX_PROCESS_VARIABLE = "KORVANEL_MESSAGE_BOX_PROCESS";
@@ -76,7 +83,7 @@ BoxOutcome ShowBoxUntilQuit(Uint32 flags, const char* caption, const char* text)
         setpgid(0, 0); // the box and anything it starts go together
         signal(SIGTERM, SIG_DFL);
         signal(SIGINT, SIG_DFL);
-        if (g_testShower != nullptr) _exit(g_testShower(caption, text) ? 0 : 1);
+        if (g_testShower != nullptr) _exit(g_testShower(caption, text, IconOf(flags)) ? 0 : 1);
         execve("/proc/self/exe", argv, environment.data());
         _exit(1);
     }
@@ -127,7 +134,7 @@ int Win32_RunMessageBoxProcess(int argc, char** argv) {
     return SDL_ShowSimpleMessageBox(flags, argv[3], argv[4], nullptr) == 0 ? 0 : 1;
 }
 
-void Win32Test_ShowMessageBoxesWith(bool (*show)(const char* caption, const char* text)) {
+void Win32Test_ShowMessageBoxesWith(bool (*show)(const char* caption, const char* text, UINT icon)) {
     g_testShower = show;
 }
 
