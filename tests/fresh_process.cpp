@@ -12,6 +12,7 @@
 #include "app/frame_stats.h"
 #include "app/game_texts.h"
 #include "app/globals.h"
+#include "app/state_report.h"
 #include "frontend/menu_pages.h"
 #include "game/game_flow.h"
 #include "platform/crt_rand.h"
@@ -88,6 +89,8 @@ void KeepStartValues(StartValues& v) {
     v.Keep(g_introPreset);
     v.Keep(g_countdownMessageArmed);
     v.Keep(g_ballLossTime);
+    // what an outside driver is told
+    v.Keep(g_stateReport);
     // high-score name entry
     v.Keep(g_nameCursorAlpha);
     v.Keep(g_nameCursorDir);

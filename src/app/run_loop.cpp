@@ -2,6 +2,7 @@
 #include "app/application.h"
 #include "app/frame_stats.h"
 #include "app/globals.h"
+#include "app/state_report.h"
 #include "engine/kit_timer.h"
 
 CFrameStats g_frameStats;
@@ -57,6 +58,7 @@ void CApplication::RunFrame() {
     if (quit) PostMessageA(g_window, WM_CLOSE, 0, 0);
     FrameHook();
     Frame();
+    ReportState();
     lastTime = time;
 }
 

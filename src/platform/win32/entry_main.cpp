@@ -7,6 +7,10 @@
 #include "platform/win32/game_folder.h"
 #include "platform/win32/message_box_process.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 // The game's globals read their INI files while they are constructed, before
 // main, and everything the game opens is relative to its folder: that folder
@@ -21,5 +25,13 @@ __attribute__((init_priority(101))) CEnterGameFolder enterGameFolder;
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], MESSAGE_BOX_ARGUMENT) == 0)
         return Win32_RunMessageBoxProcess(argc, argv);
-    return WinMain(GetModuleHandleA(nullptr), nullptr, (LPSTR) "", SW_SHOWNORMAL);
+    const int status = WinMain(GetModuleHandleA(nullptr), nullptr, (LPSTR) "", SW_SHOWNORMAL);
+#if defined(__SANITIZE_ADDRESS__)
+    // The game has let go of everything it frees itself: what it lost is a
+    // leak now. Checked here, while the driver's and SDL's threads are still
+    // parked, because at exit they end one by one while the checker has
+    // stopped them to scan the process, and it gives up on them.
+    __lsan_do_leak_check();
+#endif
+    return status;
 }
