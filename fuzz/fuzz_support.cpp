@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
+#include "engine/music_manager.h"
 #include "platform/d3d9_testing.h"
 #include "platform/win32_testing.h"
 #include "tests/platform/present_params.h"
@@ -17,9 +19,12 @@
 namespace fs = std::filesystem;
 
 namespace {
+constexpr DWORD AUDIO_CHANNELS = 64;
 const char* const FOLDERS[] = {"data", "levels/ep", "saves", "graphics"};
 
-// One folder for the process, removed when it ends.
+// One folder for the process, with the game's folders below it, made once and
+// removed when the process ends. Making and removing folders for every input
+// cost more than most readers do.
 struct ScratchRoot {
     fs::path path;
     ScratchRoot() {
@@ -29,6 +34,8 @@ struct ScratchRoot {
             std::abort();
         }
         path = pattern;
+        for (const char* folder : FOLDERS)
+            fs::create_directories(path / folder);
     }
     ~ScratchRoot() {
         std::error_code ignored;
@@ -40,15 +47,39 @@ const fs::path& Root() {
     static ScratchRoot root;
     return root.path;
 }
+
+// True for the game's folders and the folders that lead to them.
+bool IsGameFolder(const fs::path& relative) {
+    const std::string name = relative.generic_string();
+    for (const char* folder : FOLDERS) {
+        const std::string_view path = folder;
+        if (path == name || (path.size() > name.size() && path.substr(0, name.size()) == name &&
+                             path[name.size()] == '/'))
+            return true;
+    }
+    return false;
+}
+
+// Removes whatever an earlier input or its readers left below `relative`,
+// keeping the game's folders themselves (emptied).
+void Empty(const fs::path& relative) {
+    std::error_code ignored;
+    for (const fs::directory_entry& entry : fs::directory_iterator(Root() / relative, ignored)) {
+        const fs::path inner = relative / entry.path().filename();
+        if (entry.is_directory(ignored) && !entry.is_symlink(ignored) && IsGameFolder(inner))
+            Empty(inner);
+        else
+            fs::remove_all(entry.path(), ignored);
+    }
+}
 } // namespace
 
 FuzzGameFolder::FuzzGameFolder() : previous_(fs::current_path().string()) {
     const fs::path& root = Root();
-    std::error_code ignored;
-    for (const fs::directory_entry& entry : fs::directory_iterator(root, ignored))
-        fs::remove_all(entry.path(), ignored);
+    Empty(fs::path());
+    // A reader that removed one of the game's folders gets it back.
     for (const char* folder : FOLDERS)
-        fs::create_directories(root / folder);
+        if (!fs::is_directory(root / folder)) fs::create_directories(root / folder);
     fs::current_path(root);
     // Message boxes of bad files are answered at once instead of shown.
     Win32Test_CaptureMessageBoxes(true);
@@ -75,6 +106,16 @@ void FuzzGameFolder::Write(const std::string& relative, const uint8_t* data, siz
 std::string FuzzGameFolder::Read(const std::string& relative) const {
     std::ifstream in(Root() / relative, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void FuzzKeepAudioOpen() {
+    static CDXMusicManager* audio = [] {
+        auto* made = new CDXMusicManager;
+        FuzzExpect(SUCCEEDED(made->Initialize(nullptr, AUDIO_CHANNELS, DMUS_APATH_DYNAMIC_STEREO)),
+                   "no audio on the dummy driver");
+        return made;
+    }();
+    (void)audio;
 }
 
 IDirect3DDevice9* FuzzNullDevice() {
