@@ -66,18 +66,30 @@ TEST(FuzzRegressions, EverySeedPassesItsTarget) {
 }
 
 // The shipped levels survive the game's loader and the editor's round trip,
-// and the shipped models and pictures load.
+// the shipped models, pictures and music load, and the shipped levels.ini
+// and text files go through the start-up.
 TEST(FuzzRegressions, TheShippedFilesPassTheirTargets) {
     const fs::path game(KORVANEL_GAME_DIR);
-    std::vector<fs::path> levels, meshes, pictures;
+    std::vector<fs::path> levels, meshes, pictures, music;
     for (const fs::path& file : FilesIn(game)) {
         const std::string ext = file.extension().string();
         if (ext == ".bbl") levels.push_back(file);
         if (ext == ".x" && fs::file_size(file) < 20000) meshes.push_back(file);
         if ((ext == ".png" || ext == ".jpg") && fs::file_size(file) < 10000) pictures.push_back(file);
+        if (ext == ".mid") music.push_back(file);
     }
     EXPECT_EQ(50, Replay(FuzzLevelLoader, levels));
     EXPECT_EQ(50, Replay(FuzzEditorLevel, levels));
     EXPECT_LT(0, Replay(FuzzXMesh, meshes));
     EXPECT_LT(0, Replay(FuzzTexture, pictures));
+    EXPECT_LT(0, Replay(FuzzMusic, music));
+    // The start-up target's first byte picks the file: levels.ini, text.ini, text_rus.ini.
+    const char* const startupFiles[] = {"levels.ini", "text.ini", "text_rus.ini"};
+    for (uint8_t pick = 0; pick < 3; ++pick) {
+        SCOPED_TRACE(startupFiles[pick]);
+        std::vector<uint8_t> input = Bytes(game / "data" / startupFiles[pick]);
+        ASSERT_FALSE(input.empty());
+        input.insert(input.begin(), pick);
+        EXPECT_EQ(0, FuzzStartupIni(input.data(), input.size()));
+    }
 }
