@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_entries.h"
+#include "fuzz/fuzz_support.h"
 
 namespace fs = std::filesystem;
 
@@ -91,5 +92,51 @@ TEST(FuzzRegressions, TheShippedFilesPassTheirTargets) {
         ASSERT_FALSE(input.empty());
         input.insert(input.begin(), pick);
         EXPECT_EQ(0, FuzzStartupIni(input.data(), input.size()));
+    }
+}
+
+// Inputs share one scratch game folder: whatever an input and its readers
+// left there, the next input finds only the game's folders, empty.
+TEST(FuzzGameFolder, EveryInputStartsFromTheEmptyGameFolders) {
+    struct Case {
+        const char* name;
+        void (*leave)(const FuzzGameFolder& folder);
+    };
+    const Case cases[] = {
+        {"written files", [](const FuzzGameFolder& folder) {
+             const uint8_t bytes[] = {1, 2, 3};
+             folder.Write("config.cfg", bytes, sizeof bytes);
+             folder.Write("data/levels.ini", bytes, sizeof bytes);
+             folder.Write("levels/ep/level_1.bbl", bytes, sizeof bytes);
+         }},
+        {"a file renamed into place", [](const FuzzGameFolder&) {
+             std::ofstream("saves/s_1.dat.tmp") << "slot";
+             fs::rename("saves/s_1.dat.tmp", "saves/s_1.dat");
+         }},
+        {"a folder of a reader's own", [](const FuzzGameFolder&) {
+             fs::create_directories("levels/other/deeper");
+             std::ofstream("levels/other/deeper/level_1.bbl") << "level";
+         }},
+        {"a game folder removed", [](const FuzzGameFolder&) {
+             std::ofstream("graphics/picture.png") << "picture";
+             fs::remove_all("levels");
+             std::ofstream("levels") << "not a folder";
+         }},
+    };
+    const std::vector<std::string> empty = {"data", "graphics", "levels", "levels/ep", "saves"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path root;
+        {
+            FuzzGameFolder folder;
+            root = fs::current_path();
+            c.leave(folder);
+        }
+        FuzzGameFolder next;
+        std::vector<std::string> found;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root))
+            found.push_back(fs::relative(entry.path(), root).generic_string());
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(empty, found);
     }
 }
