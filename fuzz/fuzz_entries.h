@@ -17,7 +17,7 @@ int FuzzHighScores(const uint8_t* data, size_t size);  // HighScores.dat
 int FuzzSaveSlot(const uint8_t* data, size_t size);    // saves\s_N.dat
 int FuzzStartupIni(const uint8_t* data, size_t size);  // levels.ini and the text file through the start-up
 int FuzzShortcut(const uint8_t* data, size_t size);    // .url shortcuts through ShellExecuteA
-int FuzzMusic(const uint8_t* data, size_t size);       // MIDI, RMI and WAV files through the music loader
+int FuzzMusic(const uint8_t* data, size_t size);       // MIDI and RMI files through the music loader
 
 struct FuzzTarget {
     const char* name; // also the name of its folders of seeds and regressions
