@@ -15,6 +15,9 @@ int FuzzIniSettings(const uint8_t* data, size_t size); // one INI file of data\ 
 int FuzzConfigFile(const uint8_t* data, size_t size);  // config.cfg
 int FuzzHighScores(const uint8_t* data, size_t size);  // HighScores.dat
 int FuzzSaveSlot(const uint8_t* data, size_t size);    // saves\s_N.dat
+int FuzzStartupIni(const uint8_t* data, size_t size);  // levels.ini and the text file through the start-up
+int FuzzShortcut(const uint8_t* data, size_t size);    // .url shortcuts through ShellExecuteA
+int FuzzMusic(const uint8_t* data, size_t size);       // MIDI and RMI files through the music loader
 
 struct FuzzTarget {
     const char* name; // also the name of its folders of seeds and regressions
@@ -23,5 +26,6 @@ struct FuzzTarget {
 inline constexpr FuzzTarget FUZZ_TARGETS[] = {
     {"level_loader", FuzzLevelLoader}, {"editor_level", FuzzEditorLevel}, {"x_mesh", FuzzXMesh},
     {"texture", FuzzTexture},          {"ini_settings", FuzzIniSettings}, {"config_file", FuzzConfigFile},
-    {"high_scores", FuzzHighScores},   {"save_slot", FuzzSaveSlot},
+    {"high_scores", FuzzHighScores},   {"save_slot", FuzzSaveSlot},       {"startup_ini", FuzzStartupIni},
+    {"shortcut", FuzzShortcut},        {"music", FuzzMusic},
 };

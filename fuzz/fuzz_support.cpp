@@ -1,15 +1,21 @@
 #include "fuzz/fuzz_support.h"
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <unordered_map>
+#include <vector>
 
+#include "engine/music_manager.h"
 #include "platform/d3d9_testing.h"
 #include "platform/win32_testing.h"
 #include "tests/platform/present_params.h"
@@ -17,11 +23,70 @@
 namespace fs = std::filesystem;
 
 namespace {
+constexpr DWORD AUDIO_CHANNELS = 64;
 const char* const FOLDERS[] = {"data", "levels/ep", "saves", "graphics"};
 
-// One folder for the process, removed when it ends.
+// The game's folders and the folders that lead to them, relative to the root.
+const char* const WATCHED[] = {"", "data", "levels", "levels/ep", "saves", "graphics"};
+
+// What appeared in the game's folders since the last look, as the kernel
+// reports it (inotify): emptying the folders then removes just that, where
+// listing every folder for every input cost more than many readers do.
+class FolderWatch {
+public:
+    ~FolderWatch() { Stop(); }
+
+    void Start(const fs::path& root) {
+        Stop();
+        fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd_ < 0) return;
+        for (const char* folder : WATCHED) {
+            const int watch = inotify_add_watch(fd_, (root / folder).c_str(),
+                                                IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF);
+            if (watch < 0) {
+                Stop();
+                return;
+            }
+            folders_[watch] = folder;
+        }
+    }
+
+    // Adds the names that appeared (relative to the root) to `appeared`.
+    // False when the watch lost track: no watch, a full event queue, or a
+    // game folder itself moved or removed. Every folder must then be listed.
+    bool TakeAppeared(std::vector<fs::path>& appeared) {
+        if (fd_ < 0) return false;
+        alignas(inotify_event) char buffer[16384];
+        for (;;) {
+            const ssize_t got = read(fd_, buffer, sizeof buffer);
+            if (got < 0) return errno == EAGAIN;
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+                if (event->mask & (IN_Q_OVERFLOW | IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) return false;
+                const auto folder = folders_.find(event->wd);
+                if (folder == folders_.end() || event->len == 0) return false;
+                appeared.push_back(folder->second / event->name);
+            }
+        }
+    }
+
+private:
+    void Stop() {
+        if (fd_ >= 0) close(fd_);
+        fd_ = -1;
+        folders_.clear();
+    }
+    int fd_ = -1;
+    std::unordered_map<int, fs::path> folders_; // watch descriptor -> folder relative to the root
+};
+
+// One folder for the process, with the game's folders below it, made once and
+// removed when the process ends. Making and removing folders for every input
+// cost more than most readers do.
 struct ScratchRoot {
     fs::path path;
+    FolderWatch watch;
     ScratchRoot() {
         std::string pattern = (fs::temp_directory_path() / "korvanel_fuzz_XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) {
@@ -29,6 +94,9 @@ struct ScratchRoot {
             std::abort();
         }
         path = pattern;
+        for (const char* folder : FOLDERS)
+            fs::create_directories(path / folder);
+        watch.Start(path);
     }
     ~ScratchRoot() {
         std::error_code ignored;
@@ -36,20 +104,57 @@ struct ScratchRoot {
     }
 };
 
-const fs::path& Root() {
+ScratchRoot& TheRoot() {
     static ScratchRoot root;
-    return root.path;
+    return root;
+}
+
+const fs::path& Root() {
+    return TheRoot().path;
+}
+
+// True for the game's folders and the folders that lead to them.
+bool IsGameFolder(const fs::path& relative) {
+    const std::string name = relative.generic_string();
+    for (const char* folder : WATCHED)
+        if (name == folder) return true;
+    return false;
+}
+
+// Removes whatever an earlier input or its readers left below `relative`,
+// keeping the game's folders themselves (emptied).
+void Empty(const fs::path& relative) {
+    std::error_code ignored;
+    for (const fs::directory_entry& entry : fs::directory_iterator(Root() / relative, ignored)) {
+        const fs::path inner = relative / entry.path().filename();
+        if (entry.is_directory(ignored) && !entry.is_symlink(ignored) && IsGameFolder(inner))
+            Empty(inner);
+        else
+            fs::remove_all(entry.path(), ignored);
+    }
+}
+
+// Back to the game's folders, empty: what appeared since the last time is
+// removed, or, when the watch lost track, everything but the folders.
+void EmptyGameFolders() {
+    ScratchRoot& root = TheRoot();
+    std::vector<fs::path> appeared;
+    std::error_code ignored;
+    if (root.watch.TakeAppeared(appeared)) {
+        for (const fs::path& relative : appeared)
+            if (!IsGameFolder(relative)) fs::remove_all(root.path / relative, ignored);
+        return;
+    }
+    Empty(fs::path());
+    for (const char* folder : FOLDERS)
+        if (!fs::is_directory(root.path / folder)) fs::create_directories(root.path / folder);
+    root.watch.Start(root.path);
 }
 } // namespace
 
 FuzzGameFolder::FuzzGameFolder() : previous_(fs::current_path().string()) {
-    const fs::path& root = Root();
-    std::error_code ignored;
-    for (const fs::directory_entry& entry : fs::directory_iterator(root, ignored))
-        fs::remove_all(entry.path(), ignored);
-    for (const char* folder : FOLDERS)
-        fs::create_directories(root / folder);
-    fs::current_path(root);
+    EmptyGameFolders();
+    fs::current_path(Root());
     // Message boxes of bad files are answered at once instead of shown.
     Win32Test_CaptureMessageBoxes(true);
 }
@@ -75,6 +180,16 @@ void FuzzGameFolder::Write(const std::string& relative, const uint8_t* data, siz
 std::string FuzzGameFolder::Read(const std::string& relative) const {
     std::ifstream in(Root() / relative, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void FuzzKeepAudioOpen() {
+    static CDXMusicManager* audio = [] {
+        auto* made = new CDXMusicManager;
+        FuzzExpect(SUCCEEDED(made->Initialize(nullptr, AUDIO_CHANNELS, DMUS_APATH_DYNAMIC_STEREO)),
+                   "no audio on the dummy driver");
+        return made;
+    }();
+    (void)audio;
 }
 
 IDirect3DDevice9* FuzzNullDevice() {

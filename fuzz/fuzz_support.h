@@ -8,9 +8,10 @@
 #include "platform/d3d9.h"
 
 // The scratch game folder of this process (data\, levels\ep\, saves\ and
-// graphics\ below it), made current while it lives; the previous current
-// folder comes back afterwards. Files written by an earlier input are removed
-// on entry, so every input starts from the same empty folder.
+// graphics\ below it), made once and reused by every input; it is current
+// while this object lives, and the previous current folder comes back
+// afterwards. Whatever an earlier input left in it is removed on entry, so
+// every input starts from the same empty folders.
 class FuzzGameFolder {
 public:
     FuzzGameFolder();
@@ -27,6 +28,11 @@ public:
 private:
     std::string previous_;
 };
+
+// Keeps the audio device open for the rest of the process, so the readers
+// that load sounds and music do not open and close it for every input. Only
+// the fuzzer calls this, once, before the first input.
+void FuzzKeepAudioOpen();
 
 // A device that draws nothing, made once for the whole process.
 IDirect3DDevice9* FuzzNullDevice();

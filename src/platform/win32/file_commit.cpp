@@ -24,6 +24,18 @@ CommitLog& TheLog() {
     return log;
 }
 
+// Puts what was written to the file or folder on the disk. The fuzz build
+// writes thousands of files a second into a scratch folder nobody keeps, and
+// there waiting for the disk would be most of the time an input takes.
+int SyncToDisk(int fd) {
+#ifdef KORVANEL_FUZZ_NO_DISK_SYNC
+    (void)fd;
+    return 0;
+#else
+    return fsync(fd);
+#endif
+}
+
 std::string NameOf(const std::string& path) {
     return std::filesystem::path(path).filename().string();
 }
@@ -52,7 +64,7 @@ BOOL Win32_CommitFile(FILE* stream) {
         fstat(fd, &st);
         Note("commit", NameOf(path), std::to_string(st.st_size));
     }
-    return fsync(fd) == 0 ? TRUE : FALSE;
+    return SyncToDisk(fd) == 0 ? TRUE : FALSE;
 }
 
 void Win32_NoteMove(const std::string& from, const std::string& to, bool writeThrough) {
@@ -62,7 +74,7 @@ void Win32_NoteMove(const std::string& from, const std::string& to, bool writeTh
     const int fd = open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return;
     // The file's data is already on the disk; this makes its new name lasting.
-    if (fsync(fd) == 0) Note("commit folder", "", "");
+    if (SyncToDisk(fd) == 0) Note("commit folder", "", "");
     close(fd);
 }
 
