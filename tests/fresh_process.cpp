@@ -13,6 +13,7 @@
 #include "app/game_texts.h"
 #include "app/globals.h"
 #include "app/state_report.h"
+#include "engine/data_faults.h"
 #include "frontend/menu_pages.h"
 #include "game/game_flow.h"
 #include "platform/crt_rand.h"
@@ -190,9 +191,14 @@ public:
         // started, so they are rebuilt there.
         std::filesystem::current_path(startDirectory_);
         Win32Test_CaptureMessageBoxes(true); // anything the quit reports stays out of the log
+        // Rebuilt where no game folder is, the objects find their settings
+        // files missing and say so: that is no news of the test's.
+        testing::internal::CaptureStderr();
         RenewSubsystems();
+        testing::internal::GetCapturedStderr();
         startValues_.Restore();
         ResetPlatform();
+        ForgetDataFaults(); // what the data files told is said again, as in a new run
     }
 
 private:

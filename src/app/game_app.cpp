@@ -8,6 +8,7 @@
 
 #include "app/game_texts.h"
 #include "app/globals.h"
+#include "engine/data_faults.h"
 #include "engine/game_folder.h"
 #include "engine/kit_timer.h"
 #include "frontend/screen_layout.h"
@@ -39,7 +40,7 @@ void ReadItems(const char* file, const char* section, char (*items)[GAME_TEXT_SI
     for (int i = 1; i <= count; ++i) {
         char key[32];
         std::snprintf(key, sizeof key, "item_%i", i);
-        GetPrivateProfileStringA(section, key, "xxx", items[i - 1], GAME_TEXT_SIZE, path.c_str());
+        ReadSettingText(path.c_str(), section, key, "xxx", items[i - 1], GAME_TEXT_SIZE);
     }
 }
 
@@ -132,24 +133,28 @@ bool CGameApp::Init() {
 
 void CGameApp::ReadLanguage() {
     const std::string path = DataIniPath("levels.ini");
-    g_english = GetPrivateProfileIntA("language", "english", 1, path.c_str()) != 0 ? 1 : 0;
+    g_english = ReadSetting(path.c_str(), "language", "english", 1) != 0 ? 1 : 0;
 }
 
 void CGameApp::ReadLevelSettings() {
     const std::string ini = DataIniPath("levels.ini");
     const char* path = ini.c_str();
-    GetPrivateProfileStringA("general", "main_levels_directory", "levels\\", g_levelsRoot, sizeof g_levelsRoot,
-                             path);
+    ReadSettingText(path, "general", "main_levels_directory", "levels\\", g_levelsRoot, sizeof g_levelsRoot);
     // Negative values are taken as unsigned, as the reader returns them.
-    g_delayAfterLevel = static_cast<float>(GetPrivateProfileIntA("general", "delay_after_level", 150, path)) * 0.01f;
-    g_delayAfterGame = static_cast<float>(GetPrivateProfileIntA("general", "delay_after_game", 300, path)) * 0.01f;
+    g_delayAfterLevel = static_cast<float>(ReadSetting(path, "general", "delay_after_level", 150)) * 0.01f;
+    g_delayAfterGame = static_cast<float>(ReadSetting(path, "general", "delay_after_game", 300)) * 0.01f;
 
     g_episodeCount = 0;
     g_episode = 0;
     for (int i = 1; i <= MAX_EPISODES; ++i) {
         char key[32], value[EPISODE_NAME_SIZE];
         std::snprintf(key, sizeof key, "directory_%i", i);
-        GetPrivateProfileStringA("general", key, "xxx", value, EPISODE_NAME_SIZE, path);
+        // The list ends at its first missing key; a list without its first
+        // one is a damaged file.
+        if (i == 1)
+            ReadSettingText(path, "general", key, "xxx", value, EPISODE_NAME_SIZE);
+        else
+            GetPrivateProfileStringA("general", key, "xxx", value, EPISODE_NAME_SIZE, path);
         if (std::strcmp(value, "xxx") == 0) break;
         std::snprintf(g_episodeNames[g_episodeCount], sizeof g_episodeNames[0], "%s", value);
         ++g_episodeCount;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/data_faults.h"
 #include "engine/game_folder.h"
 #include "engine/kit_timer.h"
 #include "engine/music_manager.h"
@@ -29,6 +30,7 @@ struct AudioHalf {
     CDXMusicManager** manager;
     CDXMusicSegment** segments;
     int slots;
+    int needed; // names the game plays: a list cut shorter is a damaged file
     IDirectMusicAudioPath8** path;
 };
 
@@ -46,7 +48,7 @@ bool InitHalf(HWND window, const AudioHalf& half) {
         return false;
 
     const std::string ini = DataIniPath("audio.ini");
-    GetPrivateProfileStringA("general", half.directoryKey, "", half.directory, 255, ini.c_str());
+    ReadSettingText(ini.c_str(), "general", half.directoryKey, "", half.directory, 255);
     // Names past the last slot have nowhere to go and are not read.
     char names[AUDIO_MAX_SOUNDS][kNameLength] = {};
     for (int i = 0; i < half.slots; ++i) {
@@ -55,6 +57,12 @@ bool InitHalf(HWND window, const AudioHalf& half) {
         GetPrivateProfileStringA(half.section, key, kEndOfList, names[i], kNameLength, ini.c_str());
         if (std::memcmp(names[i], kEndOfList, 4) == 0) break;
         ++*half.count;
+    }
+    if (*half.count < half.needed && CheckSettingsFile(ini.c_str())) {
+        char what[128];
+        std::snprintf(what, sizeof what, "cut short or damaged: [%s] lists %d of the %d the game plays",
+                      half.section, *half.count, half.needed);
+        ReportDataFault(ShownPath("data\\audio.ini").c_str(), "cut", what);
     }
 
     // Music and sounds come from inside the game folder only: a directory or a
@@ -117,13 +125,13 @@ CAudio::~CAudio() {
 bool CAudio::InitMusic(HWND window) {
     return InitHalf(window,
                     {"musics_directory", "musics", "music_", "Music: SetRolloffFactor", musicsDirectory,
-                     &musicCount, &musicManager, musicSegments, AUDIO_MAX_MUSIC, &musicPath});
+                     &musicCount, &musicManager, musicSegments, AUDIO_MAX_MUSIC, 1, &musicPath});
 }
 
 bool CAudio::InitSounds(HWND window) {
     return InitHalf(window,
                     {"sounds_directory", "sounds", "sound_", "Sound: SetRolloffFactor", soundsDirectory,
-                     &soundCount, &soundManager, soundSegments, AUDIO_MAX_SOUNDS, &soundPath});
+                     &soundCount, &soundManager, soundSegments, AUDIO_MAX_SOUNDS, SOUND_COUNT, &soundPath});
 }
 
 bool CAudio::Play(int id, bool isMusic) {

@@ -36,6 +36,7 @@ enum {
     SOUND_MENU_MOVE = 25,
     SOUND_BALL_READY = 26,
     SOUND_LEVEL_START = 27,
+    SOUND_COUNT = 28, // the sounds the game plays: a shorter list leaves some silent
 };
 
 constexpr int AUDIO_MAX_MUSIC = 10;  // slots of the jukebox

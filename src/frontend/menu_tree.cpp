@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/globals.h"
+#include "engine/data_faults.h"
 #include "engine/game_folder.h"
 #include "frontend/menu_pages.h"
 #include "game/game_flow.h"
@@ -57,11 +58,15 @@ void CMenuSystem::ReadSections() {
         const char* name = SECTION_NAMES[s];
         GetPrivateProfileStringA(name, "header", s == SECTION_MAIN ? "" : "xxx", section.header,
                                  MENU_SECTION_TEXT_SIZE, path);
-        if (s == SECTION_MAIN) editor = static_cast<int>(GetPrivateProfileIntA(name, "editor", 0, path));
+        if (s == SECTION_MAIN) editor = static_cast<int>(ReadSetting(path, name, "editor", 0));
         for (int k = 1; k <= MENU_SECTION_ITEMS; ++k) {
             char key[16];
             std::snprintf(key, sizeof key, "item_%i", k);
-            GetPrivateProfileStringA(name, key, "xxx", section.items[k - 1], MENU_SECTION_TEXT_SIZE, path);
+            // A section's list without its first item is a damaged file.
+            if (k == 1)
+                ReadSettingText(path, name, key, "xxx", section.items[k - 1], MENU_SECTION_TEXT_SIZE);
+            else
+                GetPrivateProfileStringA(name, key, "xxx", section.items[k - 1], MENU_SECTION_TEXT_SIZE, path);
             if (std::strcmp(section.items[k - 1], "xxx") == 0) break;
         }
     }

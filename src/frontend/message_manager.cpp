@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/globals.h"
+#include "engine/data_faults.h"
 #include "engine/game_folder.h"
 #include "platform/win32.h"
 
@@ -46,7 +47,7 @@ std::string MessageFilePath() {
 
 // Timing values are signed integers.
 float ReadTiming(const char* section, const char* key, int defaultValue, const char* path) {
-    return static_cast<float>(static_cast<int>(GetPrivateProfileIntA(section, key, defaultValue, path)));
+    return static_cast<float>(static_cast<int>(ReadSetting(path, section, key, defaultValue)));
 }
 
 D3DXVECTOR3 Scaled(const D3DXVECTOR3& p, float scale) {
@@ -145,8 +146,8 @@ bool CMessageManager::AddMessage(int type, int index, const char* text, D3DCOLOR
             std::snprintf(key, sizeof key, "bonus_%i", index);
         else
             std::snprintf(key, sizeof key, "message_%i", index);
-        GetPrivateProfileStringA(type == MESSAGE_BONUS ? "bonus_messages" : "game_messages", key, "", m->text,
-                                 TEXT_SIZE, path);
+        ReadSettingText(path, type == MESSAGE_BONUS ? "bonus_messages" : "game_messages", key, "", m->text,
+                        TEXT_SIZE);
     }
 
     CListNode* node = new CListNode;

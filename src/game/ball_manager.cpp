@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/globals.h"
+#include "engine/data_faults.h"
 #include "engine/game_folder.h"
 #include "engine/kit_timer.h"
 #include "game/game_flow.h"
@@ -49,7 +50,7 @@ Ball* BallOf(CListNode* node) {
 CBallManager::CBallManager() {
     const std::string path = DataIniPath("balls.ini");
     auto read = [&path](const char* key, int fallback) {
-        const int value = static_cast<int>(GetPrivateProfileIntA("ball", key, fallback, path.c_str()));
+        const int value = static_cast<int>(ReadSetting(path.c_str(), "ball", key, fallback));
         return static_cast<float>(value) * TENTH;
     };
     startSpeed = read("start_speed_1", 800);

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "app/globals.h"
+#include "engine/data_faults.h"
 #include "engine/game_folder.h"
 #include "platform/crt_rand.h"
 #include "platform/win32.h"
@@ -161,7 +162,7 @@ CBonusManager::CBonusManager() : bonuses(new CList) {
     if (!inData.isIn()) return;
     auto tenths = [&path](const char* key, int fallback) {
         return static_cast<float>(
-                   static_cast<int>(GetPrivateProfileIntA("options", key, fallback, path.c_str()))) *
+                   static_cast<int>(ReadSetting(path.c_str(), "options", key, fallback))) *
                0.1f;
     };
     h1 = tenths("h_1", 40);

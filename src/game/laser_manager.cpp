@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/globals.h"
+#include "engine/data_faults.h"
 #include "engine/kit_timer.h"
 #include "platform/win32.h"
 #include "scene/camera.h"
@@ -18,6 +19,7 @@ constexpr D3DCOLOR RGB_MASK = 0x00FFFFFF;
 constexpr D3DCOLOR REVEALED_ALPHA = 0x78000000;
 constexpr int REVEAL_STEPS = 20;
 constexpr float POINT_SIZE = 0.04f, POINT_SCALE_C = 3.5f;
+constexpr int DEFAULT_COUNT = 20;
 constexpr int DEFAULT_START_COLOUR = static_cast<int>(0xFFFFFF00u);
 constexpr int DEFAULT_END_COLOUR = static_cast<int>(0xFFFF0000u);
 
@@ -62,12 +64,12 @@ bool CLaser::Init(IDirect3DDevice9* device, const D3DXVECTOR3& from, const D3DXV
     if (block != nullptr && variant == 2) suffix = "_2";
     const std::string path = DataIniPath("laser.ini");
     auto read = [&](const char* key, int fallback) {
-        return static_cast<int>(GetPrivateProfileIntA(section, key, fallback, path.c_str()));
+        return static_cast<int>(ReadSetting(path.c_str(), section, key, fallback));
     };
     char startKey[32], endKey[32];
     std::snprintf(startKey, sizeof startKey, "start_color%s", suffix);
     std::snprintf(endKey, sizeof endKey, "end_color%s", suffix);
-    count = read("number", 20);
+    count = ReadSettingCount(path.c_str(), section, "number", DEFAULT_COUNT, MAX_SETTING_PARTICLES);
     speed = static_cast<float>(read("speed", 100)) * 0.1f;
     distance = static_cast<float>(read("distance", 1));
     startSize = static_cast<float>(read("start_size", 10));

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/globals.h"
+#include "engine/data_faults.h"
 #include "engine/game_folder.h"
 #include "game/game_flow.h"
 #include "platform/crt_rand.h"
@@ -44,7 +45,7 @@ CPaddle::CPaddle() : projectiles(new CList) {
     const std::string path = DataIniPath("rockets.ini");
     CInDataDirectory inData;
     auto read = [&](const char* key, int fallback) {
-        const UINT value = GetPrivateProfileIntA("config", key, fallback, path.c_str());
+        const UINT value = ReadSetting(path.c_str(), "config", key, fallback);
         return static_cast<float>(value) * 0.1f;
     };
     halfHeight = read("height", 14);

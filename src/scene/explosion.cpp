@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/data_faults.h"
 #include "engine/game_folder.h"
 #include "engine/kit_timer.h"
 #include "platform/crt_rand.h"
@@ -13,6 +14,7 @@
 
 namespace {
 constexpr float TWO_PI = 6.28318548f;
+constexpr int DEFAULT_NUMBER = 20;
 constexpr float POLAR_RANGE = 1.2566371f; // a fifth of a full turn
 constexpr float RAND_RANGE = 32767.0f;
 constexpr unsigned SEED_FACTOR = 1000u;
@@ -105,14 +107,15 @@ void CExplosion::ReadSettings(bool emitter) {
 
     const char* section = SectionOf(kind, texture);
     auto read = [&](const char* key, int fallback, float factor) {
-        const uint32_t value = GetPrivateProfileIntA(section, key, fallback, path);
+        const uint32_t value = ReadSetting(path, section, key, fallback);
         return static_cast<float>(value) * factor;
     };
-    const UINT number = GetPrivateProfileIntA(section, "number", 20, path);
+    // An emitter holds at most 255 particles whatever the number; a burst
+    // makes all of its own at once.
     if (emitter)
-        capacity = static_cast<BYTE>(number % 256u);
+        capacity = static_cast<BYTE>(ReadSetting(path, section, "number", DEFAULT_NUMBER) % 256u);
     else
-        count = static_cast<int>(number);
+        count = ReadSettingCount(path, section, "number", DEFAULT_NUMBER, MAX_SETTING_PARTICLES);
     speed1 = read("speed_1", 100, 1.0f);
     speed2 = read("speed_2", 50, 1.0f);
     startSize = read("start_size", 10, 1.0f);

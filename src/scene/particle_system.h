@@ -20,6 +20,11 @@ constexpr UINT PARTICLE_STRIDE = sizeof(ParticleVertex);
 // More particles than this in one system is a broken setting, not an effect:
 // its buffer is refused like one the device cannot make.
 constexpr int MAX_SYSTEM_PARTICLES = 65535;
+// The most particles a settings file may give one burst, trail or laser
+// shot: each is appended by walking the list, so tens of thousands would
+// stall the game for seconds at every block hit. The shipped effects use at
+// most 40.
+constexpr int MAX_SETTING_PARTICLES = 1000;
 
 // One particle, owned by its system. The constructor sets nothing.
 struct Particle {

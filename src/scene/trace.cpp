@@ -3,12 +3,14 @@
 #include <cmath>
 #include <string>
 
+#include "engine/data_faults.h"
 #include "platform/win32.h"
 #include "scene/camera.h"
 #include "scene/graded_points.h"
 
 namespace {
 const char* const TRACE_SECTIONS[TRACE_STYLE_COUNT] = {"trace", "trace_1", "trace_2", "trace_3"};
+constexpr int DEFAULT_COUNT = 10;
 constexpr int DEFAULT_START_COLOUR = -256; // opaque yellow
 constexpr int DEFAULT_END_COLOUR = -65536; // opaque red
 constexpr float DRIFT_PACE = 0.5f;         // points drift at half the ball's step
@@ -27,9 +29,9 @@ void CTrace::LoadStyle(int style) {
     const char* section = TRACE_SECTIONS[style >= 0 && style < TRACE_STYLE_COUNT ? style : 0];
     const std::string path = DataIniPath("balls.ini");
     auto read = [&](const char* key, int fallback) {
-        return static_cast<int>(GetPrivateProfileIntA(section, key, fallback, path.c_str()));
+        return static_cast<int>(ReadSetting(path.c_str(), section, key, fallback));
     };
-    count = read("number", 10);
+    count = ReadSettingCount(path.c_str(), section, "number", DEFAULT_COUNT, MAX_SETTING_PARTICLES);
     distance = static_cast<float>(read("distance", 1));
     startSize = static_cast<float>(read("start_size", 12));
     endSize = static_cast<float>(read("end_size", 18));

@@ -270,8 +270,8 @@ TEST_F(LaserTest, ShotsAgeOutOneAFrameWhetherOrNotTheyArrived) {
 }
 
 TEST_F(LaserTest, AShotWithoutItsBufferIsRefused) {
-    WriteLaser("[config]\nnumber=70000\n");
-    EXPECT_FALSE(g_lasers.Fire(device_, 0, 0, 0, 1, 0, 0, nullptr));
+    WriteQuickShots();
+    EXPECT_FALSE(g_lasers.Fire(nullptr, 0, 0, 0, 1, 0, 0, nullptr)); // no device, no buffer
     EXPECT_EQ(0, g_lasers.count);
     EXPECT_TRUE(Shots().empty());
     const std::vector<Win32TestMessageBox> boxes = Win32Test_TakeMessageBoxes();
@@ -286,8 +286,8 @@ TEST_F(LaserTest, ANewShotPlaysTheLaserSound) {
     dir_.MakeDir("sounds");
     ASSERT_TRUE(g_audio.InitSounds(nullptr));
     g_audio.lastSoundId = -1;
-    WriteLaser("[config]\nnumber=70000\n");
-    EXPECT_FALSE(g_lasers.Fire(device_, 0, 0, 0, 1, 0, 0, nullptr));
+    WriteQuickShots();
+    EXPECT_FALSE(g_lasers.Fire(nullptr, 0, 0, 0, 1, 0, 0, nullptr));
     Win32Test_TakeMessageBoxes();
     EXPECT_EQ(-1, g_audio.lastSoundId);
     WriteQuickShots();

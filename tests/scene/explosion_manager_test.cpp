@@ -61,8 +61,6 @@ TEST_F(ExplosionManagerTest, AddThatCannotMakeItsBufferShowsTheMessage) {
     };
     const Case cases[] = {
         {"no device", SHORT_LIVES, false},
-        {"a negative number", "[explosion]\nnumber=-5\n", true},
-        {"an absurd number", "[explosion]\nnumber=100000000\n", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

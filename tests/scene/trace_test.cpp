@@ -122,16 +122,15 @@ TEST_F(TraceTest, DrawsItsPointsAroundItsOrigin) {
 }
 
 TEST_F(TraceTest, EmptyOrUnbuiltTrailsDrawNothing) {
-    WriteBalls("[trace]\nnumber=0\n[trace_1]\nnumber=70000\n");
+    WriteBalls("[trace]\nnumber=0\n");
     CTrace empty;
     ASSERT_TRUE(empty.Init(device_, D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 0)));
     device_->BeginScene();
     EXPECT_TRUE(empty.Render(device_));
     EXPECT_TRUE(D3D9Test_GetDrawLog(device_).empty());
 
-    CTrace broken;
-    broken.LoadStyle(1);
-    EXPECT_FALSE(broken.Init(device_, D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 0)));
+    CTrace broken; // its buffer cannot be made without a device
+    EXPECT_FALSE(broken.Init(nullptr, D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 0)));
     EXPECT_TRUE(Particles(broken).empty());
     broken.Update(5.0f, D3DXVECTOR3(9, 9, 9));
     EXPECT_FALSE(broken.Render(device_));
