@@ -1,6 +1,7 @@
 // The program entry: the menu system, the stored settings, the window and
 // device, the start-up and the run loop.
 #include "app/globals.h"
+#include "game/file_replace.h"
 
 namespace {
 // A start that fails before the run frees the menu system it made.
@@ -13,6 +14,7 @@ int FailedStart() {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     g_menu = new CMenuSystem;
+    RemoveLeftoverTemporaries();
     const bool configLoaded = g_files.ReadConfig("config.cfg");
     // Nothing may draw without a window and a device; the display-mode check
     // has already said why when the adapter offers no usable mode.

@@ -21,6 +21,7 @@ bool ReadFileBytes(const char* file, std::vector<uint8_t>& bytes) {
 
 bool ReplaceFileBytes(const char* file, const void* data, size_t size) {
     const std::string temporary = std::string(file) + ".tmp";
+    DeleteFileA(temporary.c_str());
     FILE* stream = Win32_fopen(temporary.c_str(), "wb");
     if (!stream) return false;
     bool ok = size == 0 || std::fwrite(data, 1, size, stream) == size;
@@ -33,4 +34,16 @@ bool ReplaceFileBytes(const char* file, const void* data, size_t size) {
         return true;
     DeleteFileA(temporary.c_str());
     return false;
+}
+
+void RemoveLeftoverTemporaries() {
+    DeleteFileA("config.cfg.tmp");
+    DeleteFileA("HighScores.dat.tmp");
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA("saves\\s_*.dat.tmp", &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        DeleteFileA((std::string("saves\\") + found.cFileName).c_str());
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
 }

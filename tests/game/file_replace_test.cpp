@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -56,4 +57,35 @@ TEST(FileReplace, ACommitPutsTheBytesOnTheDisk) {
     EXPECT_FALSE(Win32_CommitFile(pipeEnd)) << "the bytes were only handed on";
     std::fclose(pipeEnd);
     close(ends[0]);
+}
+
+// A kill during a save leaves "<file>.tmp"; the start clears those of the
+// game's own files, and the next write of a file clears its own.
+TEST(FileReplace, LeftoverTemporariesGoAtStartAndAtTheNextWrite) {
+    Win32TempDir dir;
+    const std::vector<std::string> leftovers = {"config.cfg.tmp", "HighScores.dat.tmp", "saves/s_3.dat.tmp",
+                                                "saves/s_12.dat.tmp"};
+    const std::vector<std::string> kept = {"config.cfg", "saves/s_3.dat", "saves/notes.tmp", "s_1.dat.tmp"};
+    for (const std::string& f : leftovers)
+        dir.Write(f, "half");
+    for (const std::string& f : kept)
+        dir.Write(f, "mine");
+    dir.MakeDir("saves/s_5.dat.tmp"); // a folder is nothing a save leaves
+    RemoveLeftoverTemporaries();
+    for (const std::string& f : leftovers)
+        EXPECT_FALSE(std::filesystem::exists(dir.root() / f)) << f;
+    for (const std::string& f : kept)
+        EXPECT_TRUE(std::filesystem::exists(dir.root() / f)) << f;
+    EXPECT_TRUE(std::filesystem::is_directory(dir.root() / "saves/s_5.dat.tmp"));
+
+    // A leftover that is no plain file is not written through.
+    dir.Write("elsewhere.dat", "other");
+    std::filesystem::create_symlink(dir.root() / "elsewhere.dat", dir.root() / "HighScores.dat.tmp");
+    ASSERT_TRUE(ReplaceFileBytes("HighScores.dat", "new", 3));
+    std::vector<uint8_t> read;
+    ASSERT_TRUE(ReadFileBytes("elsewhere.dat", read));
+    EXPECT_EQ(std::string("other"), std::string(read.begin(), read.end()));
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.root() / "HighScores.dat"));
+    ASSERT_TRUE(ReadFileBytes("HighScores.dat", read));
+    EXPECT_EQ(std::string("new"), std::string(read.begin(), read.end()));
 }
