@@ -316,7 +316,28 @@ bool NeverAnswer(const char*, const char*, UINT) {
     for (;;)
         pause();
 }
+// "Ошибка" in Windows-1251, as the game's Russian texts are, and in UTF-8.
+constexpr const char* RUSSIAN_1251 = "\xCE\xF8\xE8\xE1\xEA\xE0";
+constexpr const char* RUSSIAN_UTF8 = "\xD0\x9E\xD1\x88\xD0\xB8\xD0\xB1\xD0\xBA\xD0\xB0";
+bool AnswerOnlyUtf8(const char* caption, const char* text) {
+    return std::string(caption) == RUSSIAN_UTF8 && std::string(text) == std::string(RUSSIAN_UTF8) + " 1";
+}
 } // namespace
+
+// The game's texts are Windows-1251; the desktop box and the printed line
+// show them in UTF-8.
+TEST_F(Win32Messages, RussianBoxTextsAreShownAndPrintedAsUtf8) {
+    const std::string text = std::string(RUSSIAN_1251) + " 1";
+    Win32Test_ShowMessageBoxesWith(AnswerOnlyUtf8);
+    testing::internal::CaptureStderr();
+    MessageBoxA(window, text.c_str(), RUSSIAN_1251, MB_ICONERROR);
+    EXPECT_EQ("", testing::internal::GetCapturedStderr()) << "the box was not answered: not UTF-8";
+    Win32Test_ShowMessageBoxesWith(CannotShow);
+    testing::internal::CaptureStderr();
+    MessageBoxA(window, text.c_str(), RUSSIAN_1251, MB_ICONERROR);
+    EXPECT_EQ(std::string(RUSSIAN_UTF8) + ": " + RUSSIAN_UTF8 + " 1\n", testing::internal::GetCapturedStderr());
+    Win32Test_ShowMessageBoxesWith(nullptr);
+}
 
 // A box on the desktop ends when it is answered, or at once on a quit
 // request, which then closes the window; a box that cannot be shown, or that

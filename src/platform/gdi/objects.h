@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gdi.h"
+#include "platform/gdi/cp1251.h"
 
 struct GdiObject {
     enum Kind { FONT, BITMAP } kind;
@@ -55,5 +56,3 @@ GdiObject* Gdi_Object(HGDIOBJ handle); // null for anything that is not a live o
 // Creates a font from a face name; null when no font file can be opened.
 GdiFont* Gdi_NewFont(int height, int weight, bool italic, const char* faceName);
 
-// Windows-1251 to Unicode.
-uint32_t Gdi_Cp1251ToUnicode(unsigned char c);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/cp1251.h"
 #include "platform/win32.h"
 #include "platform/win32/headless.h"
 #include "platform/win32/message_box_process.h"
@@ -37,6 +38,26 @@ bool NoDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return !(x && *x) && !(wayland && *wayland);
+}
+
+// MessageBoxA takes the text in the game's code page, Windows-1251; the
+// desktop and the terminal read UTF-8.
+std::string Utf8Of(const char* text) {
+    std::string utf8;
+    for (const char* p = text; *p != '\0'; ++p) {
+        const uint32_t u = Gdi_Cp1251ToUnicode(static_cast<unsigned char>(*p));
+        if (u < 0x80) {
+            utf8 += static_cast<char>(u);
+        } else if (u < 0x800) {
+            utf8 += static_cast<char>(0xC0 | (u >> 6));
+            utf8 += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            utf8 += static_cast<char>(0xE0 | (u >> 12));
+            utf8 += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return utf8;
 }
 
 // Test hook: boxes are shown as on a desktop, by this in the box's process.
@@ -107,24 +128,24 @@ BoxOutcome ShowBoxUntilQuit(Uint32 flags, const char* caption, const char* text)
 } // namespace
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-    const char* shownText = text ? text : "";
     // Windows shows "Error" when no caption is given.
-    const char* shownCaption = caption ? caption : "Error";
     Capture& capture = TheCapture();
     if (capture.on) {
-        capture.boxes.push_back({owner, shownText, caption ? caption : "", type});
+        capture.boxes.push_back({owner, text ? text : "", caption ? caption : "", type});
         return IDOK;
     }
+    const std::string shownText = Utf8Of(text ? text : "");
+    const std::string shownCaption = Utf8Of(caption ? caption : "Error");
     // A box's own process never starts another one.
     const bool boxProcess = std::getenv(BOX_PROCESS_VARIABLE) != nullptr;
     if (!boxProcess && (g_testShower != nullptr || (!Win32_IsHeadless() && !NoDisplay()))) {
         Uint32 flags = (type & 0xF0) == MB_ICONERROR     ? SDL_MESSAGEBOX_ERROR
                        : (type & 0xF0) == MB_ICONWARNING ? SDL_MESSAGEBOX_WARNING
                                                          : SDL_MESSAGEBOX_INFORMATION;
-        if (ShowBoxUntilQuit(flags, shownCaption, shownText) == BOX_ANSWERED) return IDOK;
+        if (ShowBoxUntilQuit(flags, shownCaption.c_str(), shownText.c_str()) == BOX_ANSWERED) return IDOK;
     }
     // Not shown, or closed by a quit request: the text is not lost.
-    std::fprintf(stderr, "%s: %s\n", caption ? caption : "", shownText);
+    std::fprintf(stderr, "%s: %s\n", caption ? Utf8Of(caption).c_str() : "", shownText.c_str());
     return IDOK;
 }
 
