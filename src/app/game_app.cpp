@@ -32,8 +32,6 @@ constexpr int DEFAULT_MUSIC_VOLUME = 90;
 constexpr int MAX_EPISODES = 10;
 constexpr DWORD EPISODE_NAME_SIZE = 100; // 99 characters and the terminator
 
-const char* TextFileName() { return g_app.g_english ? "text.ini" : "text_rus.ini"; }
-
 // Reads item_1 .. item_count of a section; a missing key leaves "xxx".
 void ReadItems(const char* file, const char* section, char (*items)[GAME_TEXT_SIZE], int count) {
     const std::string path = DataIniPath(file);
@@ -71,6 +69,10 @@ void CreateLoadingFont() {
     g_loadingFont->RestoreDevice();
 }
 } // namespace
+
+const char* TextFileName() {
+    return g_app.g_english ? "text.ini" : "text_rus.ini";
+}
 
 void ShowLoadingScreen(const char* text, float textWidth) {
     IDirect3DDevice9* device = g_app.g_device;

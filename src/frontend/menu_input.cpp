@@ -122,9 +122,10 @@ void CMenuSystem::HandleInput() {
 
     if (g_app.g_gameState == STATE_NAME_ENTRY) { // the typed name is confirmed
         g_audio.Play(SOUND_MENU_SELECT, false);
-        g_files.WriteHighScores("HighScores.dat");
+        const bool written = g_files.WriteHighScores("HighScores.dat");
         g_app.g_gameState = STATE_MENU;
         SetContinueVisible(false);
+        if (!written) ShowWriteFailure(WRITE_FAILED_HIGH_SCORES);
         return;
     }
     CMenuItem* item = GetSelected(current, true, true);

@@ -28,6 +28,10 @@ void SaveSelectedSlot();
 bool LoadSaveSlot(int slot);
 // False when the file cannot be written; an older slot file stays as it was.
 bool WriteSaveSlot(int slot);
+// A file the player's progress should have gone into could not be written
+// (the old one stays whole): a box in the language of the texts tells so.
+enum WriteFailure { WRITE_FAILED_SLOT = 1, WRITE_FAILED_HIGH_SCORES = 2 };
+void ShowWriteFailure(WriteFailure failure);
 void UpdateSaveSlotCaptions();
 
 // High scores.

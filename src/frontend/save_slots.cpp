@@ -8,6 +8,8 @@
 
 #include "app/game_texts.h"
 #include "app/globals.h"
+#include "engine/data_faults.h"
+#include "engine/game_folder.h"
 #include "frontend/menu_pages.h"
 #include "game/file_replace.h"
 #include "game/game_flow.h"
@@ -152,6 +154,16 @@ void LoadSelectedSlot() {
 void SaveSelectedSlot() {
     if (g_app.g_gameState != STATE_PAUSED) return;
     if (g_pausedFromState != STATE_PLAYING || g_freshGame || g_gameOver) return;
-    WriteSaveSlot(SelectedSlot());
+    const bool saved = WriteSaveSlot(SelectedSlot());
     UpdateSaveSlotCaptions();
+    if (!saved) ShowWriteFailure(WRITE_FAILED_SLOT);
+}
+
+void ShowWriteFailure(WriteFailure failure) {
+    // The English text stands in for a text file without it.
+    const char* english = failure == WRITE_FAILED_SLOT ? "Could not save the game" : "Could not save the high scores";
+    char key[16], text[GAME_TEXT_SIZE];
+    std::snprintf(key, sizeof key, "item_%i", static_cast<int>(failure));
+    ReadSettingText(DataIniPath(TextFileName()).c_str(), "errors", key, english, text, sizeof text);
+    MessageBoxA(g_app.g_window, text, "Korvanel", MB_ICONERROR);
 }

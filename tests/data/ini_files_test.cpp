@@ -248,7 +248,8 @@ size_t Length(const std::string& text) { return text.size(); } // one byte a cha
 TEST(TextFiles, SectionsAndItems)
 {
     const std::pair<const char*, int> sections[] = {{"load", 2}, {"high_scores", 1}, {"credits", 12}, {"info", 14},
-                                                    {"bonuses", 21}, {"version", 8}, {"panel", 7}, {"save", 4}};
+                                                    {"bonuses", 21}, {"version", 8}, {"panel", 7}, {"save", 4},
+                                                    {"errors", 2}};
     for (const char* file : {"text.ini", "text_rus.ini"}) {
         SCOPED_TRACE(file);
         const IniFile ini = LoadIni(file);
@@ -262,7 +263,8 @@ TEST(TextFiles, SectionsAndItems)
                 const std::string v = *ini.Get(name, Item(i));
                 EXPECT_FALSE(v.empty()) << Item(i);
                 EXPECT_LE(Length(v), 254u) << Item(i);
-                if (std::string(name) != "load") ExpectDrawable(v, std::string(name) + "." + Item(i));
+                // the loading texts and the message boxes use the system's fonts
+                if (std::string(name) != "load" && std::string(name) != "errors") ExpectDrawable(v, std::string(name) + "." + Item(i));
             }
         }
         // empty high-score rows are recognised by this exact word

@@ -218,6 +218,75 @@ TEST_F(SlotTest, AFailedWriteKeepsTheOldSlotAndReportsNothing) {
               Bytes(dir.root() / "saves"));
 }
 
+// A save or a new high-score row that cannot be written (here a folder
+// stands where the temporary file goes) is told in a box, in the language of
+// the texts; the old file stays whole.
+TEST_F(SlotTest, AFailedSaveOrHighScoreRowIsToldInTheLanguageOfTheTexts) {
+    struct Case {
+        const char* name;
+        BYTE english;
+        const char* file;     // the text file written, nullptr for none
+        const char* expectSlot, *expectScores;
+    };
+    const Case cases[] = {
+        {"English", 1, "text.ini", "Game not saved", "Scores not saved"},
+        {"Russian", 0, "text_rus.ini", "\xCE\xF8\xE8\xE1\xEA\xE0 1", "\xCE\xF8\xE8\xE1\xEA\xE0 2"},
+        {"a text file without them", 1, nullptr, "Could not save the game", "Could not save the high scores"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir.root() / "data" / "text.ini");
+        std::filesystem::remove(dir.root() / "data" / "text_rus.ini");
+        if (c.file)
+            dir.Write(std::string("data/") + c.file,
+                      std::string("[errors]\nitem_1=") + c.expectSlot + "\nitem_2=" + c.expectScores + "\n");
+        g_app.g_english = c.english;
+        Win32Test_TakeMessageBoxes();
+
+        dir.Write("saves/s_4.dat", Words({1, 2, 3, 4, 80, 0}));
+        dir.MakeDir("saves/s_4.dat.tmp");
+        g_app.g_gameState = STATE_PAUSED;
+        g_level = 7;
+        ChooseSlot(3, "4");
+        std::vector<Win32TestMessageBox> boxes = Win32Test_TakeMessageBoxes();
+        ASSERT_EQ(1u, boxes.size());
+        EXPECT_EQ(c.expectSlot, boxes[0].text);
+        EXPECT_EQ("Korvanel", boxes[0].caption);
+        EXPECT_EQ(static_cast<UINT>(MB_ICONERROR), boxes[0].type);
+        const std::vector<uint8_t> kept = Bytes(dir.root() / "saves" / "s_4.dat");
+        EXPECT_EQ(Words({1, 2, 3, 4, 80, 0}), std::string(kept.begin(), kept.end()));
+        EXPECT_EQ(Item(SECTION_MAIN, 3), g_menu->current) << "the save page stays";
+
+        std::filesystem::remove(dir.root() / "HighScores.dat");
+        g_files.ReadHighScores("HighScores.dat", 0);
+        ASSERT_TRUE(g_files.WriteHighScores("HighScores.dat")); // a table of empty rows
+        const std::vector<uint8_t> oldTable = Bytes(dir.root() / "HighScores.dat");
+        dir.MakeDir("HighScores.dat.tmp");
+        g_score = 1500;
+        OpenHighScoreEntry();
+        ASSERT_EQ(STATE_NAME_ENTRY, g_app.g_gameState);
+        Press(DIK_RETURN);
+        EXPECT_EQ(STATE_MENU, g_app.g_gameState);
+        boxes = Win32Test_TakeMessageBoxes();
+        ASSERT_EQ(1u, boxes.size());
+        EXPECT_EQ(c.expectScores, boxes[0].text);
+        EXPECT_EQ("Korvanel", boxes[0].caption);
+        EXPECT_EQ(oldTable, Bytes(dir.root() / "HighScores.dat"));
+
+        // Written, nothing is told.
+        std::filesystem::remove(dir.root() / "saves" / "s_4.dat.tmp");
+        std::filesystem::remove(dir.root() / "HighScores.dat.tmp");
+        g_app.g_gameState = STATE_PAUSED;
+        ChooseSlot(3, "4");
+        OpenHighScoreEntry();
+        Press(DIK_RETURN);
+        EXPECT_TRUE(Win32Test_TakeMessageBoxes().empty());
+        EXPECT_EQ(7u, Bytes(dir.root() / "saves" / "s_4.dat")[4]);
+    }
+    g_app.g_english = 1;
+    g_score = 0;
+}
+
 TEST_F(SlotTest, SlotsTheGameCouldNotHaveWrittenAreRefusedAndChangeNothing) {
     struct Case {
         const char* name;
