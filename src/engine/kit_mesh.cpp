@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/data_faults.h"
 #include "engine/game_folder.h"
 #include "platform/win32.h"
 
@@ -44,7 +45,11 @@ CKitMesh::~CKitMesh() {
 HRESULT CKitMesh::Create(LPDIRECT3DDEVICE9 device, const char* fileName) {
     Destroy();
     const std::string path = FindMediaFile(fileName);
-    if (path.empty()) return D3DERR_NOTFOUND;
+    if (path.empty()) {
+        // A missing mesh leaves holes in the scene with no box to say why.
+        ReportDataFault(ShownPath(fileName).c_str(), "missing", "missing");
+        return D3DERR_NOTFOUND;
+    }
 
     LPD3DXBUFFER adjacency = nullptr, materialBuffer = nullptr;
     HRESULT hr = D3DXLoadMeshFromXA(path.c_str(), D3DXMESH_SYSTEMMEM, device, &adjacency, &materialBuffer,

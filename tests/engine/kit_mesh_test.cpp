@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/data_faults.h"
 #include "engine/kit_mesh.h"
 #include "platform/d3dx9_test_support.h"
 #include "platform/win32_temp_dir.h"
@@ -30,17 +31,21 @@ TEST(KitMesh, CreateFindsTheFileAndKeepsMaterialsAndTextures) {
         const char* name;
         const char* file;
         bool found;
+        const char* expectLine; // on standard error
     };
     const Case cases[] = {
-        {"as given", "pair.x", true},
-        {"by its bare name", "graphics\\models\\pair.x", true},
-        {"nowhere", "graphics\\models\\none.x", false},
+        {"as given", "pair.x", true, ""},
+        {"by its bare name", "graphics\\models\\pair.x", true, ""},
+        {"nowhere", "graphics\\models\\none.x", false, "graphics/models/none.x: missing\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ForgetDataFaults();
         CKitMesh mesh;
         EXPECT_STREQ("CD3DFile_Mesh", mesh.name);
+        testing::internal::CaptureStderr();
         EXPECT_EQ(c.found, SUCCEEDED(mesh.Create(device.get(), c.file)));
+        EXPECT_EQ(c.expectLine, testing::internal::GetCapturedStderr());
         EXPECT_EQ(c.found, SUCCEEDED(mesh.RestoreDeviceObjects(device.get())));
         EXPECT_EQ(c.found, SUCCEEDED(mesh.DrawSubset(0)));
         if (!c.found) {
