@@ -9,6 +9,7 @@
 
 #include "app/game_texts.h"
 #include "app/globals.h"
+#include "engine/data_faults.h"
 #include "engine/game_folder.h"
 #include "game/file_replace.h"
 #include "game/game_files.h"
@@ -89,7 +90,9 @@ bool CLevelEditor::LoadLevel(const char* directory) {
     LevelWords level;
     // A file shorter than its header and arrays claim is refused whole, and
     // the empty field is a new level: F8 must not write it over the refused file.
-    if (!ReadFileBytes(path.c_str(), bytes) || !CheckLevelWords(bytes, level)) {
+    const char* fault = ReadFileBytes(path.c_str(), bytes) ? LevelWordsFault(bytes, level) : "missing or unreadable";
+    if (fault) {
+        ReportDataFault(ShownPath(path.c_str()).c_str(), "level", fault);
         SetCurrentName(g_emptyName);
         return false;
     }

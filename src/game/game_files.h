@@ -51,3 +51,5 @@ struct LevelWords {
 // than the grid's 8000 cells, or when a block's column, row or layer lies
 // outside 0..19: such a level could never be played to its end.
 bool CheckLevelWords(const std::vector<uint8_t>& bytes, LevelWords& level);
+// The same check: what is wrong with the level, or null when nothing is.
+const char* LevelWordsFault(const std::vector<uint8_t>& bytes, LevelWords& level);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/globals.h"
+#include "engine/data_faults.h"
 #include "engine/game_folder.h"
 #include "game/block_codes.h"
 #include "game/game_files.h"
@@ -62,23 +63,27 @@ int HitsOfCode(int code, int hits) {
 } // namespace
 
 bool CheckLevelWords(const std::vector<uint8_t>& bytes, LevelWords& level) {
+    return LevelWordsFault(bytes, level) == nullptr;
+}
+
+const char* LevelWordsFault(const std::vector<uint8_t>& bytes, LevelWords& level) {
     const uint64_t count = static_cast<uint64_t>(bytes.size()) / 4;
-    if (count < HEADER_WORDS) return false;
+    if (count < HEADER_WORDS) return "cut short: no whole header";
     level.words.resize(count);
     for (uint64_t i = 0; i < count; ++i)
         level.words[i] = uint32_t(bytes[4 * i]) | uint32_t(bytes[4 * i + 1]) << 8 |
                          uint32_t(bytes[4 * i + 2]) << 16 | uint32_t(bytes[4 * i + 3]) << 24;
     const int32_t n = static_cast<int32_t>(level.words[WORD_BLOCKS]);
-    if (n < 0 || n > MAX_BLOCKS) return false;
+    if (n < 0 || n > MAX_BLOCKS) return "damaged: its block count is no number of cells of the grid";
     level.blockCount = n;
     const uint64_t blocks = static_cast<uint64_t>(level.blockCount);
-    if (count < HEADER_WORDS + BASIC_ARRAYS * blocks) return false;
+    if (count < HEADER_WORDS + BASIC_ARRAYS * blocks) return "cut short: it holds less than its blocks";
     // The column, row and layer arrays stand one after another.
     const uint64_t cellsEnd = HEADER_WORDS + (ARRAY_LAYER + 1) * blocks;
     for (uint64_t i = HEADER_WORDS; i < cellsEnd; ++i)
-        if (level.words[i] >= static_cast<uint32_t>(GRID_SIZE)) return false;
+        if (level.words[i] >= static_cast<uint32_t>(GRID_SIZE)) return "damaged: a block lies outside the grid";
     level.hasMoves = blocks > 0 && count >= HEADER_WORDS + ALL_ARRAYS * blocks;
-    return true;
+    return nullptr;
 }
 
 int CountLevelFiles(const char* directory) {
@@ -105,7 +110,16 @@ bool CGameFiles::LoadLevel(const char* directory, int index) {
     const std::string path = std::string(directory) + "level_" + std::to_string(index + 1) + ".bbl";
     std::vector<uint8_t> bytes;
     LevelWords level;
-    if (!ReadWholeFile(path, bytes) || !CheckLevelWords(bytes, level)) return false;
+    // A level that cannot be played ends the episode; the line tells a damaged
+    // file from a finished episode.
+    if (!ReadWholeFile(path, bytes)) {
+        ReportDataFault(ShownPath(path.c_str()).c_str(), "level", "missing or unreadable");
+        return false;
+    }
+    if (const char* fault = LevelWordsFault(bytes, level)) {
+        ReportDataFault(ShownPath(path.c_str()).c_str(), "level", fault);
+        return false;
+    }
     const std::vector<uint32_t>& w = level.words;
     const uint32_t columns = w[WORD_COLUMNS], rows = w[WORD_ROWS];
 

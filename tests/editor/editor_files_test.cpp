@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "editor/editor_fixture.h"
+#include "engine/data_faults.h"
 #include "frontend/menu_pages.h"
 #include "game/game_flow.h"
 #include "scene/camera.h"
@@ -203,7 +204,12 @@ TEST_F(EditorTest, FilesTooShortForTheirBlocksAreRefused) {
         WriteLevel("level_1.bbl", c.words);
         Add(5, 5, 5); // whatever was in the field goes first
         g_editor.fileIndex = 0;
+        ForgetDataFaults();
+        testing::internal::CaptureStderr();
         EXPECT_EQ(c.loads, g_editor.LoadLevel(g_app.g_levelDirectory));
+        // the refused file is named, so that it is not taken for a new level
+        EXPECT_EQ(!c.loads, testing::internal::GetCapturedStderr().find("level_1.bbl: cut short") !=
+                                std::string::npos);
         EXPECT_EQ(c.loads ? 2u : 0u, Blocks().size());
         EXPECT_EQ(static_cast<int>(Blocks().size()), g_editor.blockCount);
         EXPECT_STREQ(c.loads ? "level_1.bbl" : "EMPTY", g_editor.findData.cFileName)

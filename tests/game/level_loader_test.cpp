@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "app/globals.h"
+#include "engine/data_faults.h"
 #include "game/block_codes.h"
 #include "game/level_file_builder.h"
 #include "platform/win32_temp_dir.h"
@@ -229,6 +232,42 @@ TEST_F(LevelLoader, ABlockOutsideTheGridRefusesTheFile) {
         EXPECT_EQ(c.loads, Load(LevelFileWords(10, 10, {TestBlock{}, c.block})));
         EXPECT_EQ(c.loads ? 2u : 0u, Blocks().size()) << "nothing of a refused file is kept";
     }
+}
+
+// A level that cannot be played ends the episode as a missing one does; a
+// line names the damaged file so that it is not taken for the episode's end.
+TEST_F(LevelLoader, ARefusedLevelIsNamedOnStandardError) {
+    const std::vector<uint32_t> two = LevelFileWords(10, 10, {TestBlock{}, TestBlock{}});
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> words;
+        const char* expectLine; // after "levels/test/level_1.bbl: ", "" for silence
+    };
+    const Case cases[] = {
+        {"a sound level", two, ""},
+        {"cut in the header", {10, 10, 10}, "cut short: no whole header"},
+        {"cut in the blocks", std::vector<uint32_t>(two.begin(), two.begin() + 12),
+         "cut short: it holds less than its blocks"},
+        {"a count of no grid", {10, 10, 10, 9000, 0}, "damaged: its block count is no number of cells of the grid"},
+        {"a block off the grid", LevelFileWords(10, 10, {TestBlock{.row = 30}}),
+         "damaged: a block lies outside the grid"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ForgetDataFaults();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(*c.expectLine == '\0', Load(c.words));
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(*c.expectLine ? std::string("levels/test/level_1.bbl: ") + c.expectLine + "\n" : "", errors);
+    }
+    // Counted among the files, but not there by its number.
+    ForgetDataFaults();
+    std::filesystem::remove(dir_.root() / "levels/test/level_1.bbl");
+    WriteLevel(2, LittleEndianBytes(two));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(g_files.LoadLevel(EPISODE, 0));
+    EXPECT_EQ("levels/test/level_1.bbl: missing or unreadable\n", testing::internal::GetCapturedStderr());
+    ForgetDataFaults();
 }
 
 TEST_F(LevelLoader, FieldSizeFitsPlaneAndCamera) {
