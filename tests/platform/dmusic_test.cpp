@@ -415,6 +415,41 @@ TEST_F(MusicTest, MissingAndBrokenFilesFail) {
     EXPECT_EQ(S_OK, manager_->SetSearchDirectory("")) << "the current directory";
 }
 
+// A sound or a song cut short still loads and plays what it holds, and a
+// line names it: the player hears it stop halfway.
+TEST_F(MusicTest, FilesCutShortLoadAndAreNamed) {
+    auto cut = [](Bytes b, size_t size) {
+        b.resize(size);
+        return b;
+    };
+    const Bytes wav = MakeWav(), midi = MakeMidi();
+    const Bytes twoTracks = MakeSmf(96, {Bytes{0x00, 0xFF, 0x2F, 0x00}, Bytes{0x00, 0xFF, 0x2F, 0x00}});
+    struct Case {
+        const char* name;
+        const char* file;
+        Bytes bytes;
+        bool cutShort;
+    };
+    const Case cases[] = {
+        {"whole sound", "whole.wav", wav, false},
+        {"sound cut in half", "half.wav", cut(wav, wav.size() / 2), true},
+        {"whole song", "whole.mid", midi, false},
+        {"song cut in its track", "half.mid", cut(midi, midi.size() - 3), true},
+        {"song without its second track", "one.mid", cut(twoTracks, twoTracks.size() - 12), true},
+        {"whole song of two tracks", "two.mid", twoTracks, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(dir_ / "Sounds" / c.file, c.bytes);
+        testing::internal::CaptureStderr();
+        CDXMusicSegment* segment = Load(c.file, std::string(c.file).ends_with(".mid"));
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_NE(nullptr, segment);
+        delete segment;
+        EXPECT_EQ(c.cutShort, errors.find(std::string(c.file) + " is cut short") != std::string::npos) << errors;
+    }
+}
+
 TEST_F(MusicTest, PrimaryBufferListenerAcceptsTheRolloff) {
     IDirectSound3DListener* listener = nullptr;
     ASSERT_EQ(S_OK,

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -17,6 +18,42 @@ bool HasTag(const std::vector<uint8_t>& bytes, size_t at, const char* tag) {
 // A standard MIDI file starts with its 14-byte header chunk.
 bool IsMidi(const std::vector<uint8_t>& bytes) {
     return bytes.size() >= 14 && HasTag(bytes, 0, "MThd");
+}
+
+uint32_t BigEndian32(const std::vector<uint8_t>& bytes, size_t at) {
+    return uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 | uint32_t{bytes[at + 2]} << 8 |
+           uint32_t{bytes[at + 3]};
+}
+
+uint32_t LittleEndian32(const std::vector<uint8_t>& bytes, size_t at) {
+    return uint32_t{bytes[at]} | uint32_t{bytes[at + 1]} << 8 | uint32_t{bytes[at + 2]} << 16 |
+           uint32_t{bytes[at + 3]} << 24;
+}
+
+// A file cut short still plays what it holds, but it is a damaged install:
+// the player hears a sound or a song stop halfway, so it is said.
+void SayIfCutShort(const std::string& name, bool cut) {
+    if (cut) std::fprintf(stderr, "Audio: %s is cut short\n", name.c_str());
+}
+
+// Every chunk lies whole in the file and the tracks the header counts are there.
+bool MidiCutShort(const std::vector<uint8_t>& smf) {
+    const unsigned tracks = unsigned{smf[10]} << 8 | smf[11];
+    unsigned found = 0;
+    uint64_t at = 0;
+    while (at + 8 <= smf.size()) {
+        const uint64_t end = at + 8 + BigEndian32(smf, static_cast<size_t>(at + 4));
+        if (end > smf.size()) return true;
+        if (HasTag(smf, static_cast<size_t>(at), "MTrk")) ++found;
+        at = end;
+    }
+    return found < tracks;
+}
+
+// A RIFF file counts its own bytes after the first eight.
+bool WaveCutShort(const std::vector<uint8_t>& bytes) {
+    return bytes.size() >= 12 && HasTag(bytes, 0, "RIFF") && HasTag(bytes, 8, "WAVE") &&
+           uint64_t{LittleEndian32(bytes, 4)} + 8 > bytes.size();
 }
 } // namespace
 
@@ -45,10 +82,12 @@ CDMusicSegment* CDMusicSegment::FromFile(const std::vector<uint8_t>& bytes, cons
             segment->Release();
             return nullptr;
         }
+        SayIfCutShort(name, MidiCutShort(segment->midi_));
         segment->length_ = DMusic_MidiLength(segment->midi_);
         segment->name_ = name;
         return segment;
     }
+    SayIfCutShort(name, WaveCutShort(bytes));
     // The chunk is decoded whole, so the reader is ours to close: SDL_mixer
     // leaves it open when it does not recognise the data, even when asked to
     // close it.
