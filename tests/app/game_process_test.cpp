@@ -123,6 +123,7 @@ TEST(GameProcess, SigtermEndsTheGameCleanly) {
     ASSERT_TRUE(game.WaitForEnd()) << "SIGTERM did not end the game";
     ASSERT_TRUE(WIFEXITED(game.status())) << "ended by the signal itself, not by the game";
     EXPECT_EQ(0, WEXITSTATUS(game.status()));
+    EXPECT_EQ("", ReadAll(errors)) << "the shipped game folder is whole: its start says nothing";
 }
 
 TEST(GameProcess, WithoutAUsableVideoDriverTheGameSaysSoAndEnds) {

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "app/game_texts.h"
 #include "app/globals.h"
+#include "engine/data_faults.h"
 #include "game/game_flow.h"
 #include "platform/d3d9_testing.h"
 #include "platform/dinput_testing.h"
@@ -28,6 +30,9 @@ inline int CountList(const CList& list) {
 class WholeGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The shipped game folder is whole: playing it says nothing.
+        ForgetDataFaults();
+        testing::internal::CaptureStderr();
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(KORVANEL_GAME_DIR);
         Win32Test_Reset();
@@ -61,6 +66,8 @@ protected:
         Win32Test_Reset();
         Win32Test_UseRealClock();
         std::filesystem::current_path(previous_);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ("", errors) << "the shipped game folder said this";
     }
     void Frame() {
         Win32Test_AdvanceVirtualClock(STEP);
