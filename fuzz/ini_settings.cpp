@@ -1,9 +1,6 @@
 // One INI file of data\ and the game's readers of it: the first byte picks
 // the file, the rest is its text. Each reader runs the way the game runs it,
 // on objects of the fuzzer's own (or the global one, cleared again after).
-#include <cctype>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "app/globals.h"
@@ -104,31 +101,11 @@ const IniReader READERS[] = {
     {"menu_rus.ini", [] { ReadMenus(0); }},
     {"audio.ini", ReadAudio},
 };
-// Bursts, emitters, trails and laser shots hold "number" particles in the
-// game's list, which walks to its tail for every one it adds: tens of
-// thousands take seconds. Far above anything the game is tuned for, such a
-// file only measures that walk, so it is left out.
-constexpr long PARTICLE_LIMIT = 2000;
-
-bool HasHugeParticleCount(const uint8_t* text, size_t size) {
-    std::string line;
-    for (size_t i = 0; i <= size; ++i) {
-        if (i < size && text[i] != '\n') {
-            if (text[i] != ' ' && text[i] != '\t') line += static_cast<char>(std::tolower(text[i]));
-            continue;
-        }
-        if (line.rfind("number=", 0) == 0 && std::strtol(line.c_str() + 7, nullptr, 10) > PARTICLE_LIMIT)
-            return true;
-        line.clear();
-    }
-    return false;
-}
 } // namespace
 
 int FuzzIniSettings(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const IniReader& reader = READERS[data[0] % (sizeof READERS / sizeof READERS[0])];
-    if (HasHugeParticleCount(data + 1, size - 1)) return 0;
     FuzzGameFolder folder;
     folder.Write(std::string("data/") + reader.file, data + 1, size - 1);
     reader.read();
