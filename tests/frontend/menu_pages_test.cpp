@@ -245,7 +245,7 @@ TEST_F(SlotTest, AFailedSaveOrHighScoreRowIsToldInTheLanguageOfTheTexts) {
 
         dir.Write("saves/s_4.dat", Words({1, 2, 3, 4, 80, 0}));
         dir.MakeDir("saves/s_4.dat.tmp");
-        g_app.g_gameState = STATE_PAUSED;
+        PauseAGame();
         g_level = 7;
         ChooseSlot(3, "4");
         std::vector<Win32TestMessageBox> boxes = Win32Test_TakeMessageBoxes();
@@ -276,7 +276,7 @@ TEST_F(SlotTest, AFailedSaveOrHighScoreRowIsToldInTheLanguageOfTheTexts) {
         // Written, nothing is told.
         std::filesystem::remove(dir.root() / "saves" / "s_4.dat.tmp");
         std::filesystem::remove(dir.root() / "HighScores.dat.tmp");
-        g_app.g_gameState = STATE_PAUSED;
+        PauseAGame();
         ChooseSlot(3, "4");
         OpenHighScoreEntry();
         Press(DIK_RETURN);
