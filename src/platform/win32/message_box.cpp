@@ -128,13 +128,13 @@ BoxOutcome ShowBoxUntilQuit(Uint32 flags, const char* caption, const char* text)
 } // namespace
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-    // Windows shows "Error" when no caption is given.
     Capture& capture = TheCapture();
     if (capture.on) {
         capture.boxes.push_back({owner, text ? text : "", caption ? caption : "", type});
         return IDOK;
     }
     const std::string shownText = Utf8Of(text ? text : "");
+    // Windows shows "Error" when no caption is given.
     const std::string shownCaption = Utf8Of(caption ? caption : "Error");
     // A box's own process never starts another one.
     const bool boxProcess = std::getenv(BOX_PROCESS_VARIABLE) != nullptr;
