@@ -28,11 +28,17 @@ constexpr auto POLL = std::chrono::milliseconds(20);
 
 class GameProcess {
 public:
-    // Starts the game from a directory (its own folder unless told) with
-    // these variables added to ours; its standard error goes to a file.
+    // Starts the game in a copy of its folder, from a directory (that folder
+    // unless told), with these variables added to ours; its standard error
+    // goes to a file. The copy is the game's alone: the game clears leftovers
+    // of its own files at start, and the play tests write those files in the
+    // shipped folder at the same time.
     GameProcess(const std::vector<std::string>& variables, const std::filesystem::path& errors,
-                const std::filesystem::path& startIn = KORVANEL_GAME_DIR) {
-        const std::string program = (std::filesystem::path(KORVANEL_GAME_DIR) / "korvanel").string();
+                const std::filesystem::path& startIn = {}) {
+        folder_ = errors.parent_path() / ("game_" + std::to_string(getpid()) + "_" + errors.stem().string());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::copy(KORVANEL_GAME_DIR, folder_, std::filesystem::copy_options::recursive);
+        const std::string program = (folder_ / "korvanel").string();
         std::vector<std::string> environment = variables;
         for (char** e = environ; *e != nullptr; ++e)
             environment.push_back(*e); // the first of a name wins, so ours come first
@@ -45,7 +51,7 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const std::filesystem::path previous = std::filesystem::current_path();
-        std::filesystem::current_path(startIn);
+        std::filesystem::current_path(startIn.empty() ? folder_ : startIn);
         if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid_ = -1;
         std::filesystem::current_path(previous);
         posix_spawn_file_actions_destroy(&actions);
@@ -55,6 +61,8 @@ public:
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
     }
     pid_t pid() const { return pid_; }
     // True once the process has its own handler for the signal (SDL's, which
@@ -95,6 +103,7 @@ private:
         ended_ = waitpid(pid_, &status_, WNOHANG) == pid_;
         return ended_;
     }
+    std::filesystem::path folder_;
     pid_t pid_ = -1;
     bool ended_ = false;
     int status_ = 0;
