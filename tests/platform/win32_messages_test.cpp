@@ -319,7 +319,7 @@ bool NeverAnswer(const char*, const char*, UINT) {
 // "Ошибка" in Windows-1251, as the game's Russian texts are, and in UTF-8.
 constexpr const char* RUSSIAN_1251 = "\xCE\xF8\xE8\xE1\xEA\xE0";
 constexpr const char* RUSSIAN_UTF8 = "\xD0\x9E\xD1\x88\xD0\xB8\xD0\xB1\xD0\xBA\xD0\xB0";
-bool AnswerOnlyUtf8(const char* caption, const char* text) {
+bool AnswerOnlyUtf8(const char* caption, const char* text, UINT) {
     return std::string(caption) == RUSSIAN_UTF8 && std::string(text) == std::string(RUSSIAN_UTF8) + " 1";
 }
 } // namespace
