@@ -13,10 +13,14 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("KORVANEL_HEADLESS", "1", 0);
-    // Mesa's software renderer draws a frame's tiles on worker threads, and
-    // on a busy machine a tile now and then comes back without some of its
-    // draws, so two draws of one still scene differ. Drawn on the calling
-    // thread, the same frame gives the same pixels every time.
+    // Mesa's software renderer (llvmpipe, 22.3 here) draws a frame's 64 x 64
+    // tiles on worker threads, and a read of the back buffer after Present
+    // may not wait for them: the driver asks only the first queued frame it
+    // finds using the back buffer, which can be the present's copy out of it,
+    // and a copy only reads it. The read then returns tiles still black or half
+    // drawn, more often on a busy machine. What the window shows is whole;
+    // only the tests' read-back is hit. Drawn on the calling thread, each
+    // frame is finished before anything reads it.
     setenv("LP_NUM_THREADS", "0", 0);
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(NewFreshProcessListener());

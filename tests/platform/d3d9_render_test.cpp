@@ -569,6 +569,33 @@ TEST_F(D3D9Render, ResetResizesTheBackBuffer) {
     EXPECT_EQ(signature[1], 'P');
 }
 
+// Test runs that share a build folder save pictures under the same names: a
+// save leaves alone the file another run is still writing beside the target.
+TEST_F(D3D9Render, SavedPictureLeavesAnotherWritersFileAlone) {
+    const std::string path = std::string(KORVANEL_BINARY_DIR) + "/d3d9_capture_shared.png";
+    const std::string other = path + ".tmp";
+    FILE* file = std::fopen(other.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("half written", file);
+    std::fclose(file);
+
+    EXPECT_TRUE(D3D9Test_SaveBackBufferPng(device, path.c_str()));
+    char text[32] = {};
+    file = std::fopen(other.c_str(), "rb");
+    ASSERT_NE(file, nullptr) << "the other writer's file is still there";
+    EXPECT_EQ(std::fread(text, 1, sizeof text - 1, file), 12u);
+    std::fclose(file);
+    EXPECT_STREQ(text, "half written");
+    unsigned char signature[8] = {};
+    file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(std::fread(signature, 1, 8, file), 8u);
+    std::fclose(file);
+    EXPECT_EQ(signature[1], 'P');
+    std::remove(other.c_str());
+    std::remove(path.c_str());
+}
+
 // A texture drawn at its own size from pixel edges minus half a pixel, with
 // point sampling, puts every texel on exactly one pixel (the text relies on it).
 TEST_F(D3D9Render, TexelsMapOneToOne) {

@@ -1,6 +1,7 @@
 // Test hooks that look at a device: loss, the draw log, and the back buffer
 // read back or written as a PNG.
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -112,8 +113,10 @@ bool D3D9Test_SaveBackBufferPng(IDirect3DDevice9* device, const char* path) {
     std::vector<uint32_t> pixels;
     UINT width = 0, height = 0;
     if (!path || !D3D9Test_ReadBackBuffer(device, pixels, width, height)) return false;
-    // Written whole beside the target, then renamed into place.
-    const std::string temporary = std::string(path) + ".tmp";
+    // Written whole beside the target, then renamed into place. The name of
+    // the file being written is this process's own, so that test runs sharing
+    // a build folder never write into, or rename away, each other's pictures.
+    const std::string temporary = std::string(path) + "." + std::to_string(getpid()) + ".tmp";
     if (!WritePng(temporary.c_str(), pixels, width, height)) {
         std::remove(temporary.c_str());
         return false;
