@@ -141,6 +141,35 @@ TEST(Win32Ini, ChangedFileIsReadAgain) {
     EXPECT_EQ(4u, GetPrivateProfileIntA("ball", "radius_1", 4, file.c_str()));
 }
 
+// Files that change without a new size or second: each must be read anew.
+TEST(Win32Ini, FileOfSameSizeAndSecondIsReadAgain) {
+    struct Case {
+        const char* name;
+        bool replaced;   // another file renamed over the first, else written in place
+        long secondNs;   // the nanoseconds of the second write's time
+    };
+    const Case cases[] = {
+        {"written again later in the same second", false, 500000000},
+        {"replaced by a file of the same size and time", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Win32TempDir dir;
+        const timespec first[2] = {{0, UTIME_OMIT}, {1000000, 0}};
+        const timespec second[2] = {{0, UTIME_OMIT}, {1000000, c.secondNs}};
+        dir.Write("data/laser.ini", "[laser]\nspeed=10\n");
+        ASSERT_EQ(0, utimensat(AT_FDCWD, "data/laser.ini", first, 0));
+        const std::string file = GamePath("laser.ini");
+        EXPECT_EQ(10u, GetPrivateProfileIntA("laser", "speed", 0, file.c_str()));
+
+        const char* written = c.replaced ? "data/laser.new" : "data/laser.ini";
+        dir.Write(written, "[laser]\nspeed=20\n");
+        ASSERT_EQ(0, utimensat(AT_FDCWD, written, second, 0));
+        if (c.replaced) std::filesystem::rename(dir.root() / written, dir.root() / "data/laser.ini");
+        EXPECT_EQ(20u, GetPrivateProfileIntA("laser", "speed", 0, file.c_str()));
+    }
+}
+
 // Two scratch folders written within one tick of the file clock can leave
 // files of the same relative name, size and time; a test reset forgets what
 // the earlier one parsed.
