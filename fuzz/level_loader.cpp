@@ -7,7 +7,8 @@
 #include "scene/camera.h"
 
 int FuzzLevelLoader(const uint8_t* data, size_t size) {
-    FuzzGameFolder folder;
+    // The fire blocks read their settings from the game's explosions.ini.
+    FuzzGameFolder folder({"data/explosions.ini"});
     folder.Write("levels/ep/level_1.bbl", data, size);
     IDirect3DDevice9* const savedDevice = g_app.g_device;
     const float savedDistance = g_levelCameraDistance;
