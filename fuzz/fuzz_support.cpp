@@ -223,6 +223,10 @@ FuzzGameFolder::FuzzGameFolder(std::initializer_list<const char*> gameFiles)
 }
 
 FuzzGameFolder::~FuzzGameFolder() {
+    // What the INI reader parsed goes with the input: the next input's files
+    // are new anyway, and memory held from one input to the next makes the
+    // fuzzer run the input again to look for a leak.
+    Win32Test_ForgetIniFiles();
     Win32Test_TakeMessageBoxes();
     Win32Test_CaptureMessageBoxes(false);
     fs::current_path(previous_);

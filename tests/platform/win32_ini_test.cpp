@@ -187,3 +187,18 @@ TEST(Win32Ini, ResetForgetsParsedFiles) {
     ASSERT_EQ(0, utimensat(AT_FDCWD, "data/menu.ini", sameTime, 0));
     EXPECT_EQ(0u, GetPrivateProfileIntA("main", "editor", 7, ".\\data\\menu.ini"));
 }
+
+// A file written again in place with its size and time put back looks
+// unchanged from outside; once the reader forgot what it parsed, it reads
+// the new text.
+TEST(Win32Ini, ForgettingParsedFilesReadsThemAgain) {
+    Win32TempDir dir;
+    const timespec sameTime[2] = {{0, UTIME_OMIT}, {1000000, 0}};
+    dir.Write("data/audio.ini", "[sound]\nvolume=3\n");
+    ASSERT_EQ(0, utimensat(AT_FDCWD, "data/audio.ini", sameTime, 0));
+    EXPECT_EQ(3u, GetPrivateProfileIntA("sound", "volume", 0, ".\\data\\audio.ini"));
+    dir.Write("data/audio.ini", "[sound]\nvolume=8\n");
+    ASSERT_EQ(0, utimensat(AT_FDCWD, "data/audio.ini", sameTime, 0));
+    Win32Test_ForgetIniFiles();
+    EXPECT_EQ(8u, GetPrivateProfileIntA("sound", "volume", 0, ".\\data\\audio.ini"));
+}

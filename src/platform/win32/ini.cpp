@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/win32.h"
+#include "platform/win32_testing.h"
 #include "platform/win32/ini_file.h"
 #include "platform/win32/no_case.h"
 #include "platform/win32/path_map.h"
@@ -152,6 +153,10 @@ UINT ParseProfileInt(const std::string& value) {
 
 void Win32_ForgetIniFiles() {
     IniCache().clear();
+}
+
+void Win32Test_ForgetIniFiles() {
+    Win32_ForgetIniFiles();
 }
 
 std::optional<std::string> ReadIniValue(const char* fileName, const char* section, const char* key) {
