@@ -45,6 +45,17 @@ std::string FindNoCase(const std::string& dir, const std::string& name) {
     closedir(d);
     return best;
 }
+
+// The game maps the same path many times in a row (once for every value it
+// reads from an INI file): the last path normalised is kept with its result.
+const std::string& NormalisedSeparators(const char* windowsPath) {
+    thread_local std::string lastWindowsPath, lastResult;
+    if (lastWindowsPath != windowsPath) {
+        lastResult = NormaliseSeparators(windowsPath);
+        lastWindowsPath = windowsPath;
+    }
+    return lastResult;
+}
 } // namespace
 
 std::string MapPath(const char* windowsPath) {
@@ -55,7 +66,7 @@ std::string MapPath(const char* windowsPath) {
 std::string MapPath(const char* windowsPath, struct stat* found) {
     found->st_mode = 0;
     if (!windowsPath) return {};
-    std::string path = NormaliseSeparators(windowsPath);
+    std::string path = NormalisedSeparators(windowsPath);
     if (path.empty()) return path;
     if (Exists(path, found)) return path;
     found->st_mode = 0;
