@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -87,6 +89,10 @@ private:
 struct ScratchRoot {
     fs::path path;
     FolderWatch watch;
+    // The game's own files the folder holds between inputs (relative path,
+    // bytes), and those of them something wrote over since they were put there.
+    std::map<std::string, std::string> kept;
+    std::set<std::string> spoilt;
     ScratchRoot() {
         std::string pattern = (fs::temp_directory_path() / "korvanel_fuzz_XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) {
@@ -141,40 +147,95 @@ void EmptyGameFolders() {
     std::vector<fs::path> appeared;
     std::error_code ignored;
     if (root.watch.TakeAppeared(appeared)) {
-        for (const fs::path& relative : appeared)
-            if (!IsGameFolder(relative)) fs::remove_all(root.path / relative, ignored);
+        for (const fs::path& relative : appeared) {
+            if (root.kept.count(relative.generic_string()))
+                root.spoilt.insert(relative.generic_string()); // put there, or replaced since
+            else if (!IsGameFolder(relative))
+                fs::remove_all(root.path / relative, ignored);
+        }
         return;
     }
     Empty(fs::path());
+    root.kept.clear();
+    root.spoilt.clear();
     for (const char* folder : FOLDERS)
         if (!fs::is_directory(root.path / folder)) fs::create_directories(root.path / folder);
     root.watch.Start(root.path);
 }
 } // namespace
 
-FuzzGameFolder::FuzzGameFolder() : previous_(fs::current_path().string()) {
-    EmptyGameFolders();
-    fs::current_path(Root());
-    // Message boxes of bad files are answered at once instead of shown.
-    Win32Test_CaptureMessageBoxes(true);
-}
-
-FuzzGameFolder::~FuzzGameFolder() {
-    Win32Test_TakeMessageBoxes();
-    Win32Test_CaptureMessageBoxes(false);
-    fs::current_path(previous_);
-}
-
-void FuzzGameFolder::Write(const std::string& relative, const uint8_t* data, size_t size) const {
+namespace {
+// Writes the bytes to a path relative to the root, with a modification time
+// of their own.
+void WriteStamped(const std::string& relative, const char* data, size_t size) {
     const fs::path file = Root() / relative;
     fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    std::ofstream(file, std::ios::binary).write(data, std::streamsize(size));
     static int64_t stamp = 1000000000000; // milliseconds; a millisecond further each write
     ++stamp;
     const timespec times[2] = {
         {static_cast<time_t>(stamp / 1000), static_cast<long>(stamp % 1000) * 1000000},
         {static_cast<time_t>(stamp / 1000), static_cast<long>(stamp % 1000) * 1000000}};
     utimensat(AT_FDCWD, file.c_str(), times, 0);
+}
+
+std::string GameFileBytes(const std::string& relative) {
+    std::ifstream in(fs::path(KORVANEL_GAME_DIR) / relative, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    FuzzExpect(!bytes.empty(), "a game file the target keeps beside its input is missing from the game folder");
+    return bytes;
+}
+
+// The game files asked for are in the folder as the game ships them; those
+// an earlier input kept and this one does not ask for are gone.
+void KeepGameFiles(std::initializer_list<const char*> gameFiles) {
+    ScratchRoot& root = TheRoot();
+    const std::set<std::string> wanted(gameFiles.begin(), gameFiles.end());
+    std::error_code ignored;
+    for (auto kept = root.kept.begin(); kept != root.kept.end();) {
+        if (wanted.count(kept->first)) {
+            ++kept;
+            continue;
+        }
+        fs::remove(root.path / kept->first, ignored);
+        root.spoilt.erase(kept->first);
+        kept = root.kept.erase(kept);
+    }
+    for (const std::string& relative : wanted) {
+        auto kept = root.kept.find(relative);
+        if (kept == root.kept.end())
+            kept = root.kept.emplace(relative, GameFileBytes(relative)).first;
+        else if (!root.spoilt.count(relative))
+            continue;
+        WriteStamped(relative, kept->second.data(), kept->second.size());
+    }
+    root.spoilt.clear();
+}
+} // namespace
+
+FuzzGameFolder::FuzzGameFolder(std::initializer_list<const char*> gameFiles)
+    : previous_(fs::current_path().string()) {
+    EmptyGameFolders();
+    KeepGameFiles(gameFiles);
+    fs::current_path(Root());
+    // Message boxes of bad files are answered at once instead of shown.
+    Win32Test_CaptureMessageBoxes(true);
+}
+
+FuzzGameFolder::~FuzzGameFolder() {
+    // What the INI reader parsed goes with the input: the next input's files
+    // are new anyway, and memory held from one input to the next makes the
+    // fuzzer run the input again to look for a leak.
+    Win32Test_ForgetIniFiles();
+    Win32Test_TakeMessageBoxes();
+    Win32Test_CaptureMessageBoxes(false);
+    fs::current_path(previous_);
+}
+
+void FuzzGameFolder::Write(const std::string& relative, const uint8_t* data, size_t size) const {
+    ScratchRoot& root = TheRoot();
+    if (root.kept.count(relative)) root.spoilt.insert(relative);
+    WriteStamped(relative, reinterpret_cast<const char*>(data), size);
 }
 
 std::string FuzzGameFolder::Read(const std::string& relative) const {

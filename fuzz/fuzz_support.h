@@ -3,6 +3,7 @@
 // input, files written into it, and a device on the null backend.
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "platform/d3d9.h"
@@ -12,9 +13,14 @@
 // while this object lives, and the previous current folder comes back
 // afterwards. Whatever an earlier input left in it is removed on entry, so
 // every input starts from the same empty folders.
+//
+// `gameFiles` (relative paths, slashes) are the game's own files that the
+// target's readers look up beside its input, as a real game folder holds
+// them: copied from the assembled game folder once and kept from input to
+// input, put back as the game ships them after an input wrote over one.
 class FuzzGameFolder {
 public:
-    FuzzGameFolder();
+    explicit FuzzGameFolder(std::initializer_list<const char*> gameFiles = {});
     ~FuzzGameFolder();
     FuzzGameFolder(const FuzzGameFolder&) = delete;
     FuzzGameFolder& operator=(const FuzzGameFolder&) = delete;

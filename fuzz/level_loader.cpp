@@ -7,7 +7,9 @@
 #include "scene/camera.h"
 
 int FuzzLevelLoader(const uint8_t* data, size_t size) {
-    FuzzGameFolder folder;
+    // The fire blocks read their settings from the game's explosions.ini, and
+    // a level left with nothing to break says so with a line of messages.ini.
+    FuzzGameFolder folder({"data/explosions.ini", "data/messages.ini", "data/messages_rus.ini"});
     folder.Write("levels/ep/level_1.bbl", data, size);
     IDirect3DDevice9* const savedDevice = g_app.g_device;
     const float savedDistance = g_levelCameraDistance;
@@ -19,6 +21,7 @@ int FuzzLevelLoader(const uint8_t* data, size_t size) {
     }
     g_blockField.Clear();
     g_explosions.Clear();
+    g_messages.Clear(); // the level's end, shown at once for a level with no blocks
     g_plane.FitToField(10, 10);
     g_plane.textureIndex = 0;
     g_endDelay = 0.0f;

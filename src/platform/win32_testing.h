@@ -43,6 +43,10 @@ std::vector<std::string> Win32Test_TakeFileCommits();
 // The posted messages still waiting, oldest first.
 std::vector<MSG> Win32Test_PostedMessages();
 
+// Forgets every parsed INI file: the next read of each goes to the disk, and
+// nothing a run parsed is held after it.
+void Win32Test_ForgetIniFiles();
+
 // Forgets every window (without sending it anything), class, posted message,
 // pending quit, cursor state and parsed INI file, so a test starts from a fresh
 // process's view.

@@ -140,3 +140,40 @@ TEST(FuzzGameFolder, EveryInputStartsFromTheEmptyGameFolders) {
         EXPECT_EQ(empty, found);
     }
 }
+
+// A game file a target keeps beside its inputs is there as the game ships it
+// for every input, whatever the one before did to it, and only for the
+// targets that ask for it.
+TEST(FuzzGameFolder, KeptGameFilesComeBackAsShipped) {
+    const char* const kept = "data/explosions.ini";
+    const std::vector<uint8_t> shipped = Bytes(fs::path(KORVANEL_GAME_DIR) / kept);
+    ASSERT_FALSE(shipped.empty());
+    struct Case {
+        const char* name;
+        void (*spoil)(const FuzzGameFolder& folder);
+    };
+    const Case cases[] = {
+        {"left alone", [](const FuzzGameFolder&) {}},
+        {"written over by the input", [](const FuzzGameFolder& folder) {
+             const uint8_t bytes[] = {'[', 'x', ']'};
+             folder.Write("data/explosions.ini", bytes, sizeof bytes);
+         }},
+        {"replaced by a reader", [](const FuzzGameFolder&) {
+             std::ofstream("data/explosions.tmp") << "[emitter]\nnumber=1\n";
+             fs::rename("data/explosions.tmp", "data/explosions.ini");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            FuzzGameFolder folder({kept});
+            c.spoil(folder);
+        }
+        {
+            FuzzGameFolder next({kept});
+            EXPECT_EQ(shipped, Bytes(kept));
+        }
+    }
+    FuzzGameFolder other;
+    EXPECT_FALSE(fs::exists(kept));
+}

@@ -141,6 +141,35 @@ TEST(Win32Ini, ChangedFileIsReadAgain) {
     EXPECT_EQ(4u, GetPrivateProfileIntA("ball", "radius_1", 4, file.c_str()));
 }
 
+// Files that change without a new size or second: each must be read anew.
+TEST(Win32Ini, FileOfSameSizeAndSecondIsReadAgain) {
+    struct Case {
+        const char* name;
+        bool replaced;   // another file renamed over the first, else written in place
+        long secondNs;   // the nanoseconds of the second write's time
+    };
+    const Case cases[] = {
+        {"written again later in the same second", false, 500000000},
+        {"replaced by a file of the same size and time", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Win32TempDir dir;
+        const timespec first[2] = {{0, UTIME_OMIT}, {1000000, 0}};
+        const timespec second[2] = {{0, UTIME_OMIT}, {1000000, c.secondNs}};
+        dir.Write("data/laser.ini", "[laser]\nspeed=10\n");
+        ASSERT_EQ(0, utimensat(AT_FDCWD, "data/laser.ini", first, 0));
+        const std::string file = GamePath("laser.ini");
+        EXPECT_EQ(10u, GetPrivateProfileIntA("laser", "speed", 0, file.c_str()));
+
+        const char* written = c.replaced ? "data/laser.new" : "data/laser.ini";
+        dir.Write(written, "[laser]\nspeed=20\n");
+        ASSERT_EQ(0, utimensat(AT_FDCWD, written, second, 0));
+        if (c.replaced) std::filesystem::rename(dir.root() / written, dir.root() / "data/laser.ini");
+        EXPECT_EQ(20u, GetPrivateProfileIntA("laser", "speed", 0, file.c_str()));
+    }
+}
+
 // Two scratch folders written within one tick of the file clock can leave
 // files of the same relative name, size and time; a test reset forgets what
 // the earlier one parsed.
@@ -157,4 +186,19 @@ TEST(Win32Ini, ResetForgetsParsedFiles) {
     second.Write("data/menu.ini", "[main]\neditor=0\n");
     ASSERT_EQ(0, utimensat(AT_FDCWD, "data/menu.ini", sameTime, 0));
     EXPECT_EQ(0u, GetPrivateProfileIntA("main", "editor", 7, ".\\data\\menu.ini"));
+}
+
+// A file written again in place with its size and time put back looks
+// unchanged from outside; once the reader forgot what it parsed, it reads
+// the new text.
+TEST(Win32Ini, ForgettingParsedFilesReadsThemAgain) {
+    Win32TempDir dir;
+    const timespec sameTime[2] = {{0, UTIME_OMIT}, {1000000, 0}};
+    dir.Write("data/audio.ini", "[sound]\nvolume=3\n");
+    ASSERT_EQ(0, utimensat(AT_FDCWD, "data/audio.ini", sameTime, 0));
+    EXPECT_EQ(3u, GetPrivateProfileIntA("sound", "volume", 0, ".\\data\\audio.ini"));
+    dir.Write("data/audio.ini", "[sound]\nvolume=8\n");
+    ASSERT_EQ(0, utimensat(AT_FDCWD, "data/audio.ini", sameTime, 0));
+    Win32Test_ForgetIniFiles();
+    EXPECT_EQ(8u, GetPrivateProfileIntA("sound", "volume", 0, ".\\data\\audio.ini"));
 }

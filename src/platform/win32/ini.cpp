@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/win32.h"
+#include "platform/win32_testing.h"
 #include "platform/win32/ini_file.h"
 #include "platform/win32/no_case.h"
 #include "platform/win32/path_map.h"
@@ -20,7 +21,11 @@ struct IniSection {
     std::vector<std::pair<std::string, std::string>> keys;
 };
 
+// Which file was parsed, and as it was: a file replaced by another (a new
+// inode), or written again (a new size or modification time), is parsed anew.
 struct IniFile {
+    dev_t device = 0;
+    ino_t inode = 0;
     int64_t mtimeNs = 0;
     int64_t size = 0;
     std::vector<IniSection> sections;
@@ -74,17 +79,20 @@ std::unordered_map<std::string, IniFile>& IniCache() {
     return cache;
 }
 
-// The parsed file, fresh from disk when it changed; null when it cannot be read.
-const IniFile* LoadIni(const std::string& path) {
+// The parsed file, fresh from disk when it changed; null when it cannot be
+// read. One look at the file's status for each value the game asks for.
+const IniFile* LoadIni(const char* windowsPath) {
     std::unordered_map<std::string, IniFile>& cache = IniCache();
     struct stat st;
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    const std::string path = MapPath(windowsPath, &st);
+    if (!S_ISREG(st.st_mode)) {
         cache.erase(path);
         return nullptr;
     }
     int64_t mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     auto found = cache.find(path);
-    if (found != cache.end() && found->second.mtimeNs == mtimeNs && found->second.size == st.st_size)
+    if (found != cache.end() && found->second.device == st.st_dev && found->second.inode == st.st_ino &&
+        found->second.mtimeNs == mtimeNs && found->second.size == st.st_size)
         return &found->second;
 
     FILE* f = std::fopen(path.c_str(), "rb");
@@ -97,6 +105,8 @@ const IniFile* LoadIni(const std::string& path) {
     std::fclose(f);
 
     IniFile& file = cache[path];
+    file.device = st.st_dev;
+    file.inode = st.st_ino;
     file.mtimeNs = mtimeNs;
     file.size = st.st_size;
     file.sections = Parse(text);
@@ -145,9 +155,13 @@ void Win32_ForgetIniFiles() {
     IniCache().clear();
 }
 
+void Win32Test_ForgetIniFiles() {
+    Win32_ForgetIniFiles();
+}
+
 std::optional<std::string> ReadIniValue(const char* fileName, const char* section, const char* key) {
     if (!fileName || !section || !key) return std::nullopt;
-    const IniFile* file = LoadIni(MapPath(fileName));
+    const IniFile* file = LoadIni(fileName);
     if (!file) return std::nullopt;
     for (const IniSection& s : file->sections) {
         if (!EqualNoCase(s.name, section)) continue;

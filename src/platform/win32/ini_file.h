@@ -1,8 +1,9 @@
 #pragma once
 // Inside the platform only: reading one value of an INI file the way Windows'
-// profile functions do. Parsed files are kept and read again only when their
-// modification time or size changes, since the game asks for the same keys of
-// the same files again and again.
+// profile functions do. Parsed files are kept and read again only when the
+// file is another one (device and inode) or its size or modification time
+// changes, since the game asks for the same keys of the same files again and
+// again.
 #include <optional>
 #include <string>
 

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <vector>
 
 #include "platform/win32/no_case.h"
@@ -11,6 +12,7 @@ namespace {
 // "graphics\\textures//ball.jpg" -> "graphics/textures/ball.jpg".
 std::string NormaliseSeparators(const char* windowsPath) {
     std::string out;
+    out.reserve(std::strlen(windowsPath));
     for (const char* p = windowsPath; *p; ++p) {
         char c = (*p == '\\') ? '/' : *p;
         if (c == '/' && !out.empty() && out.back() == '/') continue;
@@ -20,9 +22,8 @@ std::string NormaliseSeparators(const char* windowsPath) {
     return out;
 }
 
-bool Exists(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
+bool Exists(const std::string& path, struct stat* st) {
+    return stat(path.c_str(), st) == 0;
 }
 
 std::string Join(const std::string& dir, const std::string& name) {
@@ -44,12 +45,31 @@ std::string FindNoCase(const std::string& dir, const std::string& name) {
     closedir(d);
     return best;
 }
+
+// The game maps the same path many times in a row (once for every value it
+// reads from an INI file): the last path normalised is kept with its result.
+const std::string& NormalisedSeparators(const char* windowsPath) {
+    thread_local std::string lastWindowsPath, lastResult;
+    if (lastWindowsPath != windowsPath) {
+        lastResult = NormaliseSeparators(windowsPath);
+        lastWindowsPath = windowsPath;
+    }
+    return lastResult;
+}
 } // namespace
 
 std::string MapPath(const char* windowsPath) {
+    struct stat ignored;
+    return MapPath(windowsPath, &ignored);
+}
+
+std::string MapPath(const char* windowsPath, struct stat* found) {
+    found->st_mode = 0;
     if (!windowsPath) return {};
-    std::string path = NormaliseSeparators(windowsPath);
-    if (path.empty() || Exists(path)) return path;
+    std::string path = NormalisedSeparators(windowsPath);
+    if (path.empty()) return path;
+    if (Exists(path, found)) return path;
+    found->st_mode = 0;
 
     std::vector<std::string> components;
     size_t start = (path[0] == '/') ? 1 : 0;
@@ -62,16 +82,19 @@ std::string MapPath(const char* windowsPath) {
 
     std::string result = (path[0] == '/') ? "/" : "";
     bool resolving = true;
+    struct stat st;
     for (const std::string& component : components) {
         std::string candidate = Join(result, component);
-        if (resolving && !Exists(candidate)) {
+        if (resolving && !Exists(candidate, &st)) {
             std::string match = FindNoCase(result, component);
             if (match.empty())
                 resolving = false; // nothing below a missing directory can exist either
             else
                 candidate = Join(result, match);
+            if (resolving && !Exists(candidate, &st)) resolving = false; // gone since the listing
         }
         result = candidate;
     }
+    if (resolving) *found = st;
     return result;
 }
