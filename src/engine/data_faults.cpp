@@ -7,8 +7,6 @@
 #include "platform/win32.h"
 
 namespace {
-// What a key the file does not hold reads as: no INI value can be this.
-constexpr const char* ABSENT = "\x01\x02 absent \x02\x01";
 constexpr DWORD VALUE_SIZE = 256;
 constexpr size_t SHOWN_VALUE_LIMIT = 40;
 
@@ -80,12 +78,11 @@ bool IsNumber(const char* value) {
     return true;
 }
 
-// The raw value of the key; false, after saying why, when the file does not
-// hold one.
-bool ReadRaw(const char* path, const char* section, const char* key, char (&value)[VALUE_SIZE]) {
-    GetPrivateProfileStringA(section, key, ABSENT, value, VALUE_SIZE, path);
-    const bool absent = std::strcmp(value, ABSENT) == 0;
-    if (!absent && value[0] != '\0') return true;
+// Whether the key read has a value; when not, says why: the file is missing,
+// or it lacks the key or the key's value.
+bool HasValue(const char* path, const char* section, const char* key, const Win32_ProfileValue& read,
+              const char* value) {
+    if (read.found && value[0] != '\0') return true;
     if (!FileOpens(path)) {
         SayMissingFile(path);
         return false;
@@ -93,7 +90,7 @@ bool ReadRaw(const char* path, const char* section, const char* key, char (&valu
     const std::string file = ShownSettingsFile(path);
     char what[160];
     std::snprintf(what, sizeof what, "cut short or damaged: [%s] %s %s; the defaults are used", section, key,
-                  absent ? "is missing" : "has no value");
+                  read.found ? "has no value" : "is missing");
     ReportDataFault(file.c_str(), "cut", what);
     return false;
 }
@@ -119,16 +116,17 @@ void ForgetDataFaults() {
 }
 
 UINT ReadSetting(const char* path, const char* section, const char* key, int fallback) {
-    const UINT read = GetPrivateProfileIntA(section, key, fallback, path);
     char value[VALUE_SIZE];
-    if (ReadRaw(path, section, key, value) && !IsNumber(value)) {
+    Win32_ProfileValue read;
+    Win32_GetPrivateProfileValue(section, key, fallback, value, VALUE_SIZE, &read, path);
+    if (HasValue(path, section, key, read, value) && !IsNumber(value)) {
         const std::string file = ShownSettingsFile(path);
         char what[200];
         std::snprintf(what, sizeof what, "[%s] %s=\"%s\" is no number; read as %d", section, key,
-                      Printable(value).c_str(), static_cast<int>(read));
+                      Printable(value).c_str(), static_cast<int>(read.number));
         ReportDataFault(file.c_str(), "number", what);
     }
-    return read;
+    return read.number;
 }
 
 int ReadSettingCount(const char* path, const char* section, const char* key, int fallback, int limit) {
@@ -145,7 +143,13 @@ int ReadSettingCount(const char* path, const char* section, const char* key, int
 DWORD ReadSettingText(const char* path, const char* section, const char* key, const char* fallback,
                       char* returned, DWORD size) {
     char value[VALUE_SIZE];
-    ReadRaw(path, section, key, value);
+    Win32_ProfileValue read;
+    // The caller's buffer holds the value's first byte, which tells whether it has one.
+    const bool direct = returned && size >= 2;
+    const DWORD length = Win32_GetPrivateProfileValue(section, key, 0, direct ? returned : value,
+                                                      direct ? size : VALUE_SIZE, &read, path);
+    HasValue(path, section, key, read, direct ? returned : value);
+    if (read.found && direct) return length;
     return GetPrivateProfileStringA(section, key, fallback, returned, size, path);
 }
 

@@ -44,6 +44,8 @@ TEST(DataFaults, EachDamageOfASettingsFileIsSaidOnceInALineNamingTheFile) {
         {"number and more", "[s]\nk=12z\n", "k", 12u, "data/tuning.ini: [s] k=\"12z\" is no number; read as 12\n"},
         {"random bytes", "[s]\nk=\x93\x01z\n", "k", 0u,
          "data/tuning.ini: [s] k=\"\\x93\\x01z\" is no number; read as 0\n"},
+        {"bytes no reader would write", "[s]\nk=\x01\x02 absent \x02\x01\n", "k", 0u,
+         "data/tuning.ini: [s] k=\"\\x01\\x02 absent \\x02\\x01\" is no number; read as 0\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

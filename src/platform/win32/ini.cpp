@@ -159,9 +159,8 @@ void Win32Test_ForgetIniFiles() {
     Win32_ForgetIniFiles();
 }
 
-std::optional<std::string> ReadIniValue(const char* fileName, const char* section, const char* key) {
-    if (!fileName || !section || !key) return std::nullopt;
-    const IniFile* file = LoadIni(fileName);
+namespace {
+std::optional<std::string> ValueIn(const IniFile* file, const char* section, const char* key) {
     if (!file) return std::nullopt;
     for (const IniSection& s : file->sections) {
         if (!EqualNoCase(s.name, section)) continue;
@@ -171,11 +170,30 @@ std::optional<std::string> ReadIniValue(const char* fileName, const char* sectio
     }
     return std::nullopt;
 }
+} // namespace
 
-UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName) {
-    std::optional<std::string> value = ReadIniValue(fileName, section, key);
+std::optional<std::string> ReadIniValue(const char* fileName, const char* section, const char* key) {
+    if (!fileName || !section || !key) return std::nullopt;
+    return ValueIn(LoadIni(fileName), section, key);
+}
+
+namespace {
+UINT ProfileIntOf(const std::optional<std::string>& value, INT defaultValue) {
     if (!value || value->empty()) return static_cast<UINT>(defaultValue);
     return ParseProfileInt(*value);
+}
+
+DWORD CopyProfileString(std::string_view source, LPSTR returned, DWORD size) {
+    if (!returned || size == 0) return 0;
+    size_t n = std::min<size_t>(source.size(), size - 1);
+    std::memcpy(returned, source.data(), n);
+    returned[n] = '\0';
+    return static_cast<DWORD>(n);
+}
+} // namespace
+
+UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName) {
+    return ProfileIntOf(ReadIniValue(fileName, section, key), defaultValue);
 }
 
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR returned, DWORD size,
@@ -191,8 +209,16 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
         while (!source.empty() && IsBlank(source.back()))
             source.remove_suffix(1);
     }
-    size_t n = std::min<size_t>(source.size(), size - 1);
-    std::memcpy(returned, source.data(), n);
-    returned[n] = '\0';
-    return static_cast<DWORD>(n);
+    return CopyProfileString(source, returned, size);
+}
+
+DWORD Win32_GetPrivateProfileValue(LPCSTR section, LPCSTR key, INT defaultValue, LPSTR returned, DWORD size,
+                                   Win32_ProfileValue* read, LPCSTR fileName) {
+    const IniFile* file = fileName && section && key ? LoadIni(fileName) : nullptr;
+    std::optional<std::string> value = ValueIn(file, section, key);
+    if (read) {
+        read->found = value ? TRUE : FALSE;
+        read->number = ProfileIntOf(value, defaultValue);
+    }
+    return CopyProfileString(value ? std::string_view(*value) : std::string_view(""), returned, size);
 }
