@@ -83,7 +83,8 @@ bool IsNumber(const char* value) {
 bool HasValue(const char* path, const char* section, const char* key, const Win32_ProfileValue& read,
               const char* value) {
     if (read.found && value[0] != '\0') return true;
-    if (!FileOpens(path)) {
+    // A file the profile reader read opens; of one it did not, only opening tells.
+    if (!read.fileRead && !FileOpens(path)) {
         SayMissingFile(path);
         return false;
     }

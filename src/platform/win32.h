@@ -264,9 +264,10 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
 // Both of the above with one look at the file, for a reader that wants the
 // value's text and its number: copies the value as GetPrivateProfileStringA
 // does (nothing when the file does not hold the key) and returns its length.
-// `read` (may be null) says whether the file holds the key, and what
-// GetPrivateProfileIntA gives with `defaultValue`.
+// `read` (may be null) says whether the file was there and read, whether it
+// holds the key, and what GetPrivateProfileIntA gives with `defaultValue`.
 struct Win32_ProfileValue {
+    BOOL fileRead;
     BOOL found;
     UINT number;
 };

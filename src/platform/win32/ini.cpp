@@ -217,6 +217,7 @@ DWORD Win32_GetPrivateProfileValue(LPCSTR section, LPCSTR key, INT defaultValue,
     const IniFile* file = fileName && section && key ? LoadIni(fileName) : nullptr;
     std::optional<std::string> value = ValueIn(file, section, key);
     if (read) {
+        read->fileRead = file ? TRUE : FALSE;
         read->found = value ? TRUE : FALSE;
         read->number = ProfileIntOf(value, defaultValue);
     }
