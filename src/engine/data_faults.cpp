@@ -1,5 +1,6 @@
 #include "engine/data_faults.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -116,10 +117,10 @@ void ForgetDataFaults() {
     Said().clear();
 }
 
-UINT ReadSetting(const char* path, const char* section, const char* key, int fallback) {
-    char value[VALUE_SIZE];
-    Win32_ProfileValue read;
-    Win32_GetPrivateProfileValue(section, key, fallback, value, VALUE_SIZE, &read, path);
+namespace {
+// The number read, after saying what is wrong with the key's value.
+UINT SaidNumber(const char* path, const char* section, const char* key, const Win32_ProfileValue& read,
+                const char* value) {
     if (HasValue(path, section, key, read, value) && !IsNumber(value)) {
         const std::string file = ShownSettingsFile(path);
         char what[200];
@@ -128,6 +129,28 @@ UINT ReadSetting(const char* path, const char* section, const char* key, int fal
         ReportDataFault(file.c_str(), "number", what);
     }
     return read.number;
+}
+} // namespace
+
+UINT ReadSetting(const char* path, const char* section, const char* key, int fallback) {
+    char value[VALUE_SIZE];
+    Win32_ProfileValue read;
+    Win32_GetPrivateProfileValue(section, key, fallback, value, VALUE_SIZE, &read, path);
+    return SaidNumber(path, section, key, read, value);
+}
+
+void ReadSettingGroup(const char* path, const char* section, SettingKey* keys, size_t count) {
+    constexpr size_t kAtOnce = 16;
+    char values[kAtOnce][VALUE_SIZE];
+    Win32_ProfileKey read[kAtOnce];
+    for (size_t first = 0; first < count; first += kAtOnce) {
+        const size_t n = std::min(kAtOnce, count - first);
+        for (size_t i = 0; i < n; ++i)
+            read[i] = {keys[first + i].key, keys[first + i].fallback, values[i], VALUE_SIZE, {}, 0};
+        Win32_GetPrivateProfileValues(section, read, static_cast<DWORD>(n), path);
+        for (size_t i = 0; i < n; ++i)
+            keys[first + i].value = SaidNumber(path, section, read[i].key, read[i].read, values[i]);
+    }
 }
 
 int ReadSettingCount(const char* path, const char* section, const char* key, int fallback, int limit) {

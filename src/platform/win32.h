@@ -273,6 +273,17 @@ struct Win32_ProfileValue {
 };
 DWORD Win32_GetPrivateProfileValue(LPCSTR section, LPCSTR key, INT defaultValue, LPSTR returned, DWORD size,
                                    Win32_ProfileValue* read, LPCSTR fileName);
+// Win32_GetPrivateProfileValue for several keys of one section, with one look
+// at the file for them all: fills each key's read and length.
+struct Win32_ProfileKey {
+    LPCSTR key;
+    INT defaultValue;
+    LPSTR returned;
+    DWORD size;
+    Win32_ProfileValue read;
+    DWORD length;
+};
+void Win32_GetPrivateProfileValues(LPCSTR section, Win32_ProfileKey* keys, DWORD count, LPCSTR fileName);
 
 // --- current directory, files, directory search ------------------------------------
 DWORD GetCurrentDirectoryA(DWORD bufferLength, LPSTR buffer);

@@ -212,14 +212,30 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
     return CopyProfileString(source, returned, size);
 }
 
-DWORD Win32_GetPrivateProfileValue(LPCSTR section, LPCSTR key, INT defaultValue, LPSTR returned, DWORD size,
-                                   Win32_ProfileValue* read, LPCSTR fileName) {
-    const IniFile* file = fileName && section && key ? LoadIni(fileName) : nullptr;
-    std::optional<std::string> value = ValueIn(file, section, key);
+namespace {
+DWORD ProfileValueIn(const IniFile* file, LPCSTR section, LPCSTR key, INT defaultValue, LPSTR returned,
+                     DWORD size, Win32_ProfileValue* read) {
+    std::optional<std::string> value = key ? ValueIn(file, section, key) : std::nullopt;
     if (read) {
         read->fileRead = file ? TRUE : FALSE;
         read->found = value ? TRUE : FALSE;
         read->number = ProfileIntOf(value, defaultValue);
     }
     return CopyProfileString(value ? std::string_view(*value) : std::string_view(""), returned, size);
+}
+} // namespace
+
+DWORD Win32_GetPrivateProfileValue(LPCSTR section, LPCSTR key, INT defaultValue, LPSTR returned, DWORD size,
+                                   Win32_ProfileValue* read, LPCSTR fileName) {
+    const IniFile* file = fileName && section && key ? LoadIni(fileName) : nullptr;
+    return ProfileValueIn(file, section, key, defaultValue, returned, size, read);
+}
+
+void Win32_GetPrivateProfileValues(LPCSTR section, Win32_ProfileKey* keys, DWORD count, LPCSTR fileName) {
+    if (!keys || count == 0) return;
+    const IniFile* file = fileName && section ? LoadIni(fileName) : nullptr;
+    for (DWORD i = 0; i < count; ++i) {
+        Win32_ProfileKey& k = keys[i];
+        k.length = ProfileValueIn(file, section, k.key, k.defaultValue, k.returned, k.size, &k.read);
+    }
 }
