@@ -1,5 +1,6 @@
 #include "engine/data_faults.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -7,8 +8,6 @@
 #include "platform/win32.h"
 
 namespace {
-// What a key the file does not hold reads as: no INI value can be this.
-constexpr const char* ABSENT = "\x01\x02 absent \x02\x01";
 constexpr DWORD VALUE_SIZE = 256;
 constexpr size_t SHOWN_VALUE_LIMIT = 40;
 
@@ -80,20 +79,20 @@ bool IsNumber(const char* value) {
     return true;
 }
 
-// The raw value of the key; false, after saying why, when the file does not
-// hold one.
-bool ReadRaw(const char* path, const char* section, const char* key, char (&value)[VALUE_SIZE]) {
-    GetPrivateProfileStringA(section, key, ABSENT, value, VALUE_SIZE, path);
-    const bool absent = std::strcmp(value, ABSENT) == 0;
-    if (!absent && value[0] != '\0') return true;
-    if (!FileOpens(path)) {
+// Whether the key read has a value; when not, says why: the file is missing,
+// or it lacks the key or the key's value.
+bool HasValue(const char* path, const char* section, const char* key, const Win32_ProfileValue& read,
+              const char* value) {
+    if (read.found && value[0] != '\0') return true;
+    // A file the profile reader read opens; of one it did not, only opening tells.
+    if (!read.fileRead && !FileOpens(path)) {
         SayMissingFile(path);
         return false;
     }
     const std::string file = ShownSettingsFile(path);
     char what[160];
     std::snprintf(what, sizeof what, "cut short or damaged: [%s] %s %s; the defaults are used", section, key,
-                  absent ? "is missing" : "has no value");
+                  read.found ? "has no value" : "is missing");
     ReportDataFault(file.c_str(), "cut", what);
     return false;
 }
@@ -118,17 +117,40 @@ void ForgetDataFaults() {
     Said().clear();
 }
 
-UINT ReadSetting(const char* path, const char* section, const char* key, int fallback) {
-    const UINT read = GetPrivateProfileIntA(section, key, fallback, path);
-    char value[VALUE_SIZE];
-    if (ReadRaw(path, section, key, value) && !IsNumber(value)) {
+namespace {
+// The number read, after saying what is wrong with the key's value.
+UINT SaidNumber(const char* path, const char* section, const char* key, const Win32_ProfileValue& read,
+                const char* value) {
+    if (HasValue(path, section, key, read, value) && !IsNumber(value)) {
         const std::string file = ShownSettingsFile(path);
         char what[200];
         std::snprintf(what, sizeof what, "[%s] %s=\"%s\" is no number; read as %d", section, key,
-                      Printable(value).c_str(), static_cast<int>(read));
+                      Printable(value).c_str(), static_cast<int>(read.number));
         ReportDataFault(file.c_str(), "number", what);
     }
-    return read;
+    return read.number;
+}
+} // namespace
+
+UINT ReadSetting(const char* path, const char* section, const char* key, int fallback) {
+    char value[VALUE_SIZE];
+    Win32_ProfileValue read;
+    Win32_GetPrivateProfileValue(section, key, fallback, value, VALUE_SIZE, &read, path);
+    return SaidNumber(path, section, key, read, value);
+}
+
+void ReadSettingGroup(const char* path, const char* section, SettingKey* keys, size_t count) {
+    constexpr size_t kAtOnce = 16;
+    char values[kAtOnce][VALUE_SIZE];
+    Win32_ProfileKey read[kAtOnce];
+    for (size_t first = 0; first < count; first += kAtOnce) {
+        const size_t n = std::min(kAtOnce, count - first);
+        for (size_t i = 0; i < n; ++i)
+            read[i] = {keys[first + i].key, keys[first + i].fallback, values[i], VALUE_SIZE, {}, 0};
+        Win32_GetPrivateProfileValues(section, read, static_cast<DWORD>(n), path);
+        for (size_t i = 0; i < n; ++i)
+            keys[first + i].value = SaidNumber(path, section, read[i].key, read[i].read, values[i]);
+    }
 }
 
 int ReadSettingCount(const char* path, const char* section, const char* key, int fallback, int limit) {
@@ -145,7 +167,13 @@ int ReadSettingCount(const char* path, const char* section, const char* key, int
 DWORD ReadSettingText(const char* path, const char* section, const char* key, const char* fallback,
                       char* returned, DWORD size) {
     char value[VALUE_SIZE];
-    ReadRaw(path, section, key, value);
+    Win32_ProfileValue read;
+    // The caller's buffer holds the value's first byte, which tells whether it has one.
+    const bool direct = returned && size >= 2;
+    const DWORD length = Win32_GetPrivateProfileValue(section, key, 0, direct ? returned : value,
+                                                      direct ? size : VALUE_SIZE, &read, path);
+    HasValue(path, section, key, read, direct ? returned : value);
+    if (read.found && direct) return length;
     return GetPrivateProfileStringA(section, key, fallback, returned, size, path);
 }
 

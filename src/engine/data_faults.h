@@ -4,6 +4,7 @@
 // install from a fault of the game. The file is named with '/' separators,
 // relative to the game folder, as this system names it. A sound install says
 // nothing, and a fault is said once a run however often its file is read.
+#include <cstddef>
 #include <string>
 
 #include "platform/windef.h"
@@ -25,6 +26,14 @@ void ForgetDataFaults();
 
 // GetPrivateProfileIntA.
 UINT ReadSetting(const char* path, const char* section, const char* key, int fallback);
+// ReadSetting for each of `keys` in turn, with one look at the file for them
+// all: the same numbers, and the same lines said in the same order.
+struct SettingKey {
+    const char* key;
+    int fallback;
+    UINT value; // what was read
+};
+void ReadSettingGroup(const char* path, const char* section, SettingKey* keys, size_t count);
 // A count of things a loop makes one by one, read as a signed number: outside
 // 0 .. limit it is a damaged value whose loop could stall the game, so the
 // fallback is used and said.

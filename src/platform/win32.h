@@ -261,6 +261,29 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName);
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR returned, DWORD size,
                                LPCSTR fileName);
+// Both of the above with one look at the file, for a reader that wants the
+// value's text and its number: copies the value as GetPrivateProfileStringA
+// does (nothing when the file does not hold the key) and returns its length.
+// `read` (may be null) says whether the file was there and read, whether it
+// holds the key, and what GetPrivateProfileIntA gives with `defaultValue`.
+struct Win32_ProfileValue {
+    BOOL fileRead;
+    BOOL found;
+    UINT number;
+};
+DWORD Win32_GetPrivateProfileValue(LPCSTR section, LPCSTR key, INT defaultValue, LPSTR returned, DWORD size,
+                                   Win32_ProfileValue* read, LPCSTR fileName);
+// Win32_GetPrivateProfileValue for several keys of one section, with one look
+// at the file for them all: fills each key's read and length.
+struct Win32_ProfileKey {
+    LPCSTR key;
+    INT defaultValue;
+    LPSTR returned;
+    DWORD size;
+    Win32_ProfileValue read;
+    DWORD length;
+};
+void Win32_GetPrivateProfileValues(LPCSTR section, Win32_ProfileKey* keys, DWORD count, LPCSTR fileName);
 
 // --- current directory, files, directory search ------------------------------------
 DWORD GetCurrentDirectoryA(DWORD bufferLength, LPSTR buffer);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "engine/data_faults.h"
@@ -106,26 +107,39 @@ void CExplosion::ReadSettings(bool emitter) {
     CInDataDirectory inData;
 
     const char* section = SectionOf(kind, texture);
-    auto read = [&](const char* key, int fallback, float factor) {
-        const uint32_t value = ReadSetting(path, section, key, fallback);
-        return static_cast<float>(value) * factor;
-    };
     // An emitter holds at most 255 particles whatever the number; a burst
     // makes all of its own at once.
     if (emitter)
         capacity = static_cast<BYTE>(ReadSetting(path, section, "number", DEFAULT_NUMBER) % 256u);
     else
         count = ReadSettingCount(path, section, "number", DEFAULT_NUMBER, MAX_SETTING_PARTICLES);
-    speed1 = read("speed_1", 100, 1.0f);
-    speed2 = read("speed_2", 50, 1.0f);
-    startSize = read("start_size", 10, 1.0f);
-    endSize = read("end_size", 1, 1.0f);
-    timeLive = read("time_live", emitter ? 6 : 1, 0.1f);
-    if (emitter) timeGenerate = read("time_generate", 3, 0.01f);
-    gravity = read("gravity", 5, 0.1f);
-    if (!emitter) scale = read("scale", 4, 0.1f);
-    k1 = read("k_1", 25, 0.1f);
-    k2 = read("k_2", 25, 0.1f);
+    // The rest in this order, with one look at the file.
+    struct Setting {
+        const char* key;
+        int fallback;
+        float factor;
+        float* into;
+    };
+    const Setting settings[] = {
+        {"speed_1", 100, 1.0f, &speed1},
+        {"speed_2", 50, 1.0f, &speed2},
+        {"start_size", 10, 1.0f, &startSize},
+        {"end_size", 1, 1.0f, &endSize},
+        {"time_live", emitter ? 6 : 1, 0.1f, &timeLive},
+        {"time_generate", 3, 0.01f, emitter ? &timeGenerate : nullptr},
+        {"gravity", 5, 0.1f, &gravity},
+        {"scale", 4, 0.1f, emitter ? nullptr : &scale},
+        {"k_1", 25, 0.1f, &k1},
+        {"k_2", 25, 0.1f, &k2},
+    };
+    SettingKey keys[std::size(settings)];
+    size_t count = 0;
+    for (const Setting& s : settings)
+        if (s.into) keys[count++] = {s.key, s.fallback, 0};
+    ReadSettingGroup(path, section, keys, count);
+    count = 0;
+    for (const Setting& s : settings)
+        if (s.into) *s.into = static_cast<float>(static_cast<uint32_t>(keys[count++].value)) * s.factor;
 }
 
 bool CExplosion::InitBurst(IDirect3DDevice9* device, float x, float y, float z, D3DCOLOR argb,

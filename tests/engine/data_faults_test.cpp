@@ -44,6 +44,8 @@ TEST(DataFaults, EachDamageOfASettingsFileIsSaidOnceInALineNamingTheFile) {
         {"number and more", "[s]\nk=12z\n", "k", 12u, "data/tuning.ini: [s] k=\"12z\" is no number; read as 12\n"},
         {"random bytes", "[s]\nk=\x93\x01z\n", "k", 0u,
          "data/tuning.ini: [s] k=\"\\x93\\x01z\" is no number; read as 0\n"},
+        {"bytes no reader would write", "[s]\nk=\x01\x02 absent \x02\x01\n", "k", 0u,
+         "data/tuning.ini: [s] k=\"\\x01\\x02 absent \\x02\\x01\" is no number; read as 0\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -56,6 +58,44 @@ TEST(DataFaults, EachDamageOfASettingsFileIsSaidOnceInALineNamingTheFile) {
         const Read again = ReadNumber(c.key); // the effects read their files at every burst
         EXPECT_EQ(c.expectNumber, again.number);
         EXPECT_EQ("", again.errors);
+    }
+    ForgetDataFaults();
+}
+
+// Read together, the keys give what each gives read alone, and say the same
+// lines in the same order.
+TEST(DataFaults, KeysReadTogetherGiveAndSayWhatEachGivesAlone) {
+    struct Case {
+        const char* name;
+        const char* text; // nullptr: no file
+    };
+    const Case cases[] = {
+        {"a sound file", "[s]\na=1\nb=0x10\nc=-3\nd=4\n"},
+        {"every damage", "[s]\na=12z\nb=\nd=q\n"},
+        {"no section", "[t]\na=1\n"},
+        {"no file", nullptr},
+    };
+    const char* names[] = {"a", "b", "c", "d"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Win32TempDir dir;
+        if (c.text) dir.Write("data/tuning.ini", c.text);
+        const std::string path = DataIniPath("tuning.ini");
+        ForgetDataFaults();
+        testing::internal::CaptureStderr();
+        UINT alone[4];
+        for (int i = 0; i < 4; ++i)
+            alone[i] = ReadSetting(path.c_str(), "s", names[i], 10 + i);
+        const std::string aloneSaid = testing::internal::GetCapturedStderr();
+        ForgetDataFaults();
+        testing::internal::CaptureStderr();
+        SettingKey keys[4];
+        for (int i = 0; i < 4; ++i)
+            keys[i] = {names[i], 10 + i, 99};
+        ReadSettingGroup(path.c_str(), "s", keys, 4);
+        EXPECT_EQ(aloneSaid, testing::internal::GetCapturedStderr());
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(alone[i], keys[i].value) << names[i];
     }
     ForgetDataFaults();
 }

@@ -125,6 +125,44 @@ TEST(Win32Ini, ProfileIntegers) {
     }
 }
 
+// The one-look read gives what the two profile calls give, and tells a key the
+// file lacks from an empty one and a file it could not read from one it read.
+TEST(Win32Ini, OneLookGivesWhatBothProfileCallsGive) {
+    Win32TempDir dir;
+    dir.Write("data/test.ini", kIni);
+    const std::string file = GamePath("test.ini");
+    const std::string missing = GamePath("missing.ini");
+    struct Case {
+        const std::string* path;
+        const char* key;
+        DWORD size;
+        BOOL expectFileRead;
+        BOOL expectFound;
+    };
+    const Case cases[] = {
+        {&missing, "negative", 255, FALSE, FALSE}, {&file, "absent", 255, TRUE, FALSE},
+        {&file, "empty", 255, TRUE, TRUE},         {&file, "negative", 255, TRUE, TRUE},
+        {&file, "letters", 255, TRUE, TRUE},       {&file, "hexcase", 255, TRUE, TRUE},
+        {&file, "toolong", 255, TRUE, TRUE},       {&file, "quotednumber", 255, TRUE, TRUE},
+        {&file, "spaced", 6, TRUE, TRUE},          {&file, "garbage", 1, TRUE, TRUE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " of " + *c.path + ", buffer " + std::to_string(c.size));
+        char expectText[256], text[256];
+        std::memset(text, '#', sizeof text);
+        const DWORD expectLength =
+            GetPrivateProfileStringA("General", c.key, "", expectText, c.size, c.path->c_str());
+        Win32_ProfileValue read = {2, 2, 12345};
+        EXPECT_EQ(expectLength,
+                  Win32_GetPrivateProfileValue("General", c.key, -9, text, c.size, &read, c.path->c_str()));
+        EXPECT_STREQ(expectText, text);
+        EXPECT_EQ('#', text[c.size]) << "wrote past the buffer";
+        EXPECT_EQ(GetPrivateProfileIntA("General", c.key, -9, c.path->c_str()), read.number);
+        EXPECT_EQ(c.expectFileRead, read.fileRead);
+        EXPECT_EQ(c.expectFound, read.found);
+    }
+}
+
 TEST(Win32Ini, ChangedFileIsReadAgain) {
     Win32TempDir dir;
     dir.Write("data/balls.ini", "[ball]\nradius_1=25\n");

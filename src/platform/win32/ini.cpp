@@ -159,9 +159,8 @@ void Win32Test_ForgetIniFiles() {
     Win32_ForgetIniFiles();
 }
 
-std::optional<std::string> ReadIniValue(const char* fileName, const char* section, const char* key) {
-    if (!fileName || !section || !key) return std::nullopt;
-    const IniFile* file = LoadIni(fileName);
+namespace {
+std::optional<std::string> ValueIn(const IniFile* file, const char* section, const char* key) {
     if (!file) return std::nullopt;
     for (const IniSection& s : file->sections) {
         if (!EqualNoCase(s.name, section)) continue;
@@ -171,11 +170,30 @@ std::optional<std::string> ReadIniValue(const char* fileName, const char* sectio
     }
     return std::nullopt;
 }
+} // namespace
 
-UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName) {
-    std::optional<std::string> value = ReadIniValue(fileName, section, key);
+std::optional<std::string> ReadIniValue(const char* fileName, const char* section, const char* key) {
+    if (!fileName || !section || !key) return std::nullopt;
+    return ValueIn(LoadIni(fileName), section, key);
+}
+
+namespace {
+UINT ProfileIntOf(const std::optional<std::string>& value, INT defaultValue) {
     if (!value || value->empty()) return static_cast<UINT>(defaultValue);
     return ParseProfileInt(*value);
+}
+
+DWORD CopyProfileString(std::string_view source, LPSTR returned, DWORD size) {
+    if (!returned || size == 0) return 0;
+    size_t n = std::min<size_t>(source.size(), size - 1);
+    std::memcpy(returned, source.data(), n);
+    returned[n] = '\0';
+    return static_cast<DWORD>(n);
+}
+} // namespace
+
+UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName) {
+    return ProfileIntOf(ReadIniValue(fileName, section, key), defaultValue);
 }
 
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR returned, DWORD size,
@@ -191,8 +209,33 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
         while (!source.empty() && IsBlank(source.back()))
             source.remove_suffix(1);
     }
-    size_t n = std::min<size_t>(source.size(), size - 1);
-    std::memcpy(returned, source.data(), n);
-    returned[n] = '\0';
-    return static_cast<DWORD>(n);
+    return CopyProfileString(source, returned, size);
+}
+
+namespace {
+DWORD ProfileValueIn(const IniFile* file, LPCSTR section, LPCSTR key, INT defaultValue, LPSTR returned,
+                     DWORD size, Win32_ProfileValue* read) {
+    std::optional<std::string> value = key ? ValueIn(file, section, key) : std::nullopt;
+    if (read) {
+        read->fileRead = file ? TRUE : FALSE;
+        read->found = value ? TRUE : FALSE;
+        read->number = ProfileIntOf(value, defaultValue);
+    }
+    return CopyProfileString(value ? std::string_view(*value) : std::string_view(""), returned, size);
+}
+} // namespace
+
+DWORD Win32_GetPrivateProfileValue(LPCSTR section, LPCSTR key, INT defaultValue, LPSTR returned, DWORD size,
+                                   Win32_ProfileValue* read, LPCSTR fileName) {
+    const IniFile* file = fileName && section && key ? LoadIni(fileName) : nullptr;
+    return ProfileValueIn(file, section, key, defaultValue, returned, size, read);
+}
+
+void Win32_GetPrivateProfileValues(LPCSTR section, Win32_ProfileKey* keys, DWORD count, LPCSTR fileName) {
+    if (!keys || count == 0) return;
+    const IniFile* file = fileName && section ? LoadIni(fileName) : nullptr;
+    for (DWORD i = 0; i < count; ++i) {
+        Win32_ProfileKey& k = keys[i];
+        k.length = ProfileValueIn(file, section, k.key, k.defaultValue, k.returned, k.size, &k.read);
+    }
 }
