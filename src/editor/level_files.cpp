@@ -2,6 +2,7 @@
 // the episode directory, and the bonus counters with their distribution.
 #include "editor/level_files.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -119,7 +120,11 @@ bool CLevelEditor::LoadLevel(const char* directory) {
         b->editorColour = argb;
         b->extra = static_cast<int32_t>(word(ARRAY_EXTRA, j));
         if (level.hasMoves) {
-            const float dir = static_cast<float>(word(ARRAY_MOVE, j)) - MOVE_STILL;
+            // The offset comes off in whole numbers first: a word beyond a
+            // float's whole numbers would otherwise round differently at each
+            // open, and opening and saving a level must keep it.
+            const float dir = static_cast<float>(static_cast<int64_t>(word(ARRAY_MOVE, j)) -
+                                                 static_cast<int64_t>(MOVE_STILL));
             b->moveDir = D3DXVECTOR3(dir, 0.0f, 0.0f);
             b->moving = (dir <= -1.0f || dir >= 1.0f) ? 1 : 0;
         }
