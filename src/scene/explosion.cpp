@@ -133,13 +133,13 @@ void CExplosion::ReadSettings(bool emitter) {
         {"k_2", 25, 0.1f, &k2},
     };
     SettingKey keys[std::size(settings)];
-    size_t count = 0;
+    size_t taken = 0; // the keys this kind reads
     for (const Setting& s : settings)
-        if (s.into) keys[count++] = {s.key, s.fallback, 0};
-    ReadSettingGroup(path, section, keys, count);
-    count = 0;
+        if (s.into) keys[taken++] = {s.key, s.fallback, 0};
+    ReadSettingGroup(path, section, keys, taken);
+    taken = 0;
     for (const Setting& s : settings)
-        if (s.into) *s.into = static_cast<float>(static_cast<uint32_t>(keys[count++].value)) * s.factor;
+        if (s.into) *s.into = static_cast<float>(static_cast<uint32_t>(keys[taken++].value)) * s.factor;
 }
 
 bool CExplosion::InitBurst(IDirect3DDevice9* device, float x, float y, float z, D3DCOLOR argb,
